@@ -1,0 +1,41 @@
+// The console services the program calls: text screen, keyboard, clock and
+// the end of the program. Everything the program prints is code page 437;
+// the platform converts it for the terminal it runs on.
+#pragma once
+
+#include <cstdint>
+
+// Clears the text screen and homes the cursor (nothing when output is no terminal).
+void clrscr();
+// Clears the rest of the current screen line (nothing when output is no terminal).
+void clreol();
+
+// printf to standard output. The format and every %s argument are code page 437.
+void conPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes a code page 437 text literally: no format, '%' and '\' stay as they are.
+void conWrite(const char* text);
+// Writes one byte to standard output (7 is the bell).
+void conPutc(int ch);
+// Writes one byte straight to the screen at the cursor.
+void putch(int ch);
+// "prefix: <text of errno>" and a line break on the error stream, as perror does.
+void conPerror(const char* prefix);
+void conFlush();
+
+// getch returns this once the input has ended (closed standard input, the
+// end of a script); it never blocks after that. Each caller decides what the
+// end of input means at its place (Esc at the track prompt, E in the error report).
+constexpr int KEY_INPUT_CLOSED = -1;
+
+// Waits for one key and returns its code without echo. Cursor and function
+// keys give 0 first and their second code at the next call.
+int getch();
+// Nonzero when a key code (or the end of input) is waiting; never waits.
+int kbhit();
+
+// The wall clock as a count of whole seconds (virtual in scripted runs).
+int32_t wallClockSeconds();
+
+// Ends the program with this status after the registered clean-ups have run
+// (terminal restored, window closed). The one way the program ends on failure.
+[[noreturn]] void programExit(int status);

@@ -36,6 +36,10 @@ int kbhit();
 // The wall clock as a count of whole seconds (virtual in scripted runs).
 int32_t wallClockSeconds();
 
+// The real path of the running executable, or nullptr where the system
+// cannot tell. The text lives until the next call.
+const char* executablePath();
+
 // Ends the program with this status after the registered clean-ups have run
 // (terminal restored, window closed). The one way the program ends on failure.
 [[noreturn]] void programExit(int status);

@@ -17,3 +17,7 @@ using KeyPoll = void (*)(int mayWait);
 void setKeySource(KeyPoll poll);
 // Reads keys from the terminal or standard input (the default source).
 void terminalKeyPoll(int mayWait);
+
+// Empties the queue, opens it again and restores the terminal as the source
+// (tests run several programs' worth of input in one process).
+void keyQueueReset();

@@ -1,0 +1,17 @@
+// Code page 437, the character set of the program's texts and of the track
+// database, and its mapping to Unicode for modern terminals.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The Unicode code point shown for a code page 437 byte. Bytes below 0x20
+// are the console's control codes (line feed, bell) and map to themselves.
+uint32_t cp437ToUnicode(unsigned char byte);
+
+// Writes the UTF-8 form of one code page 437 byte into out (at most 3 bytes)
+// and returns its length.
+size_t cp437ToUtf8(unsigned char byte, char out[4]);
+
+// The code page 437 byte for a Unicode code point, or -1 when it has none.
+int unicodeToCp437(uint32_t codePoint);

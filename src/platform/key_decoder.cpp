@@ -1,0 +1,143 @@
+#include "platform/key_decoder.h"
+
+#include "platform/cp437.h"
+#include "platform/key_input.h"
+
+namespace {
+
+enum State { NORMAL, ESCAPE, CSI, SS3, CSI_BRACKET };
+
+constexpr int KEY_ESC = 27;
+
+// Second codes of the DOS keyboard.
+constexpr int KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_LEFT = 75, KEY_RIGHT = 77,
+              KEY_END = 79, KEY_DOWN = 80, KEY_PAGE_DOWN = 81, KEY_INSERT = 82, KEY_DELETE = 83,
+              KEY_F1 = 59, KEY_F6 = 64, KEY_F11 = 133, KEY_F12 = 134;
+
+int letterKey(unsigned char letter) {
+  switch (letter) {
+    case 'A': return KEY_UP;
+    case 'B': return KEY_DOWN;
+    case 'C': return KEY_RIGHT;
+    case 'D': return KEY_LEFT;
+    case 'H': return KEY_HOME;
+    case 'F': return KEY_END;
+    case 'P': return KEY_F1;
+    case 'Q': return KEY_F1 + 1;
+    case 'R': return KEY_F1 + 2;
+    case 'S': return KEY_F1 + 3;
+    default: return 0;
+  }
+}
+
+int tildeKey(int param) {
+  switch (param) {
+    case 1: case 7: return KEY_HOME;
+    case 2: return KEY_INSERT;
+    case 3: return KEY_DELETE;
+    case 4: case 8: return KEY_END;
+    case 5: return KEY_PAGE_UP;
+    case 6: return KEY_PAGE_DOWN;
+    case 11: case 12: case 13: case 14: case 15: return KEY_F1 + (param - 11);
+    case 17: case 18: case 19: case 20: case 21: return KEY_F6 + (param - 17);
+    case 23: return KEY_F11;
+    case 24: return KEY_F12;
+    default: return 0;
+  }
+}
+
+void emitExtended(int code) {
+  if (code != 0) keyQueuePushExtended(code);
+}
+
+void feedNormal(KeyDecoder* d, unsigned char byte) {
+  if (d->utf8Pending > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      d->utf8Value = (d->utf8Value << 6) | (byte & 0x3F);
+      if (--d->utf8Pending == 0) {
+        int code = unicodeToCp437(d->utf8Value);
+        if (code >= 0) keyQueuePush(code);
+      }
+      return;
+    }
+    d->utf8Pending = 0;  // a broken sequence is dropped; this byte starts afresh
+  }
+  if (byte == KEY_ESC) {
+    d->state = ESCAPE;
+  } else if (byte == 0x7F) {
+    keyQueuePush(8);  // the Backspace key of a terminal sends DEL
+  } else if (byte < 0x80) {
+    keyQueuePush(byte);
+  } else if (byte >= 0xC2 && byte <= 0xDF) {
+    d->utf8Value = byte & 0x1F;
+    d->utf8Pending = 1;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    d->utf8Value = byte & 0x0F;
+    d->utf8Pending = 2;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    d->utf8Value = byte & 0x07;
+    d->utf8Pending = 3;
+  }
+}
+
+}  // namespace
+
+void keyDecoderReset(KeyDecoder* d) { *d = KeyDecoder{NORMAL, 0, 0, 0, 0}; }
+
+bool keyDecoderWaiting(const KeyDecoder* d) { return d->state != NORMAL; }
+
+void keyDecoderTimeout(KeyDecoder* d) {
+  // Only a bare Esc is a key; a sequence cut off in its middle is dropped.
+  if (d->state == ESCAPE) keyQueuePush(KEY_ESC);
+  d->state = NORMAL;
+}
+
+void keyDecoderFeed(KeyDecoder* d, unsigned char byte) {
+  switch (d->state) {
+    case NORMAL:
+      feedNormal(d, byte);
+      return;
+    case ESCAPE:
+      if (byte == '[') {
+        d->state = CSI;
+        d->param = 0;
+        d->paramDigits = 0;
+      } else if (byte == 'O') {
+        d->state = SS3;
+      } else {
+        // Esc followed by another key (Alt held, or two keys in a row).
+        keyQueuePush(KEY_ESC);
+        d->state = NORMAL;
+        feedNormal(d, byte);
+      }
+      return;
+    case SS3:
+      d->state = NORMAL;
+      emitExtended(letterKey(byte));
+      return;
+    case CSI_BRACKET:  // the Linux console's F1..F5: Esc [ [ A..E
+      d->state = NORMAL;
+      if (byte >= 'A' && byte <= 'E') emitExtended(KEY_F1 + (byte - 'A'));
+      return;
+    case CSI:
+      if (byte == '[' && d->paramDigits == 0) {
+        d->state = CSI_BRACKET;
+      } else if (byte >= '0' && byte <= '9') {
+        if (d->paramDigits >= 0 && d->paramDigits < 4) {
+          d->param = d->param * 10 + (byte - '0');
+          ++d->paramDigits;
+        }
+      } else if (byte == ';') {
+        d->paramDigits = -1;  // modifiers after the first parameter are ignored
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        d->state = NORMAL;
+        emitExtended(byte == '~' ? tildeKey(d->param) : letterKey(byte));
+      } else if (byte < 0x20 || byte > 0x7E) {
+        d->state = NORMAL;  // not a sequence after all; drop it
+      }
+      return;
+    default:
+      d->state = NORMAL;
+      return;
+  }
+}

@@ -1,0 +1,126 @@
+#include "flow/front_end_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum OptionKind { FLAG_HEADLESS, FLAG_HELP, FLAG_VERSION, PATH_SCRIPT, PATH_RECORD, PATH_REPLAY,
+                  PATH_SCREENSHOT, NUMBER_FPS };
+
+struct OptionSpec {
+  const char* name;
+  OptionKind kind;
+  bool takesValue;
+};
+
+constexpr OptionSpec OPTIONS[] = {
+    {"--headless", FLAG_HEADLESS, false}, {"--help", FLAG_HELP, false},
+    {"--version", FLAG_VERSION, false},   {"--script", PATH_SCRIPT, true},
+    {"--record", PATH_RECORD, true},      {"--replay", PATH_REPLAY, true},
+    {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},
+};
+
+// Matches "--name" or "--name=value"; sets *value to what follows '='.
+bool matches(const char* arg, const char* name, const char** value) {
+  size_t length = std::strlen(name);
+  if (std::strncmp(arg, name, length) != 0) return false;
+  if (arg[length] == '\0') {
+    *value = nullptr;
+    return true;
+  }
+  if (arg[length] == '=') {
+    *value = arg + length + 1;
+    return true;
+  }
+  return false;
+}
+
+bool parseFrameRate(const char* text, int* out) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < FRAME_RATE_MIN || value > FRAME_RATE_MAX) return false;
+  *out = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error, int size) {
+  *o = FrontEndOptions{};
+  o->argv = argv;
+  o->argc = argc > 0 ? 1 : 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strncmp(arg, "--", 2) != 0) {
+      argv[o->argc++] = argv[i];
+      continue;
+    }
+    const OptionSpec* spec = nullptr;
+    const char* value = nullptr;
+    for (const OptionSpec& candidate : OPTIONS) {
+      if (matches(arg, candidate.name, &value)) {
+        spec = &candidate;
+        break;
+      }
+    }
+    if (spec == nullptr) {
+      std::snprintf(error, static_cast<size_t>(size), "tavo: unknown option '%s' (see tavo --help)", arg);
+      return 2;
+    }
+    if (!spec->takesValue && value != nullptr) {
+      std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' takes no value", spec->name);
+      return 2;
+    }
+    if (spec->takesValue && value == nullptr) {
+      if (i + 1 >= argc) {
+        std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' needs a value", spec->name);
+        return 2;
+      }
+      value = argv[++i];
+    }
+    switch (spec->kind) {
+      case FLAG_HEADLESS: o->headless = true; break;
+      case FLAG_HELP: o->help = true; break;
+      case FLAG_VERSION: o->version = true; break;
+      case PATH_SCRIPT: o->scriptPath = value; break;
+      case PATH_RECORD: o->recordPath = value; break;
+      case PATH_REPLAY: o->replayPath = value; break;
+      case PATH_SCREENSHOT: o->screenshotPath = value; break;
+      case NUMBER_FPS:
+        if (!parseFrameRate(value, &o->framesPerSecond)) {
+          std::snprintf(error, static_cast<size_t>(size), "tavo: --fps needs a whole number from %d to %d",
+                        FRAME_RATE_MIN, FRAME_RATE_MAX);
+          return 2;
+        }
+        break;
+    }
+  }
+  if (o->scriptPath != nullptr && o->replayPath != nullptr) {
+    std::snprintf(error, static_cast<size_t>(size), "tavo: --script and --replay cannot be used together");
+    return 2;
+  }
+  return 0;
+}
+
+const char* frontEndUsage() {
+  return "Usage: tavo [OPTIONS] [c|h|v]\n"
+         "Slot-car race track simulation at scale 1:32.\n"
+         "\n"
+         "  c, h, v            force the CGA (640x200), Hercules (720x348) or VGA (640x480) screen\n"
+         "                     (only when it is the single argument; otherwise VGA is detected)\n"
+         "  --headless         draw into memory only, no window (tests, scripted runs)\n"
+         "  --script FILE      keys and a virtual clock from FILE (see docs/race.md)\n"
+         "  --record FILE      record this session's frames and keys into FILE\n"
+         "  --replay FILE      play a recorded session back\n"
+         "  --fps N            pace the race at N frames per second (default 60)\n"
+         "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n"
+         "\n"
+         "Keys: Q W E (left lane) and I O P (right lane) brake, slow, fast;\n"
+         "L or R: race against the computer, B: two players, Esc: back / quit.\n"
+         "The track database TAVO.GB1 is read from the program's own directory.\n";
+}

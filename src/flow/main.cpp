@@ -1,0 +1,24 @@
+// The tavo executable: the front end's options, then the program's run.
+#include <cstdio>
+
+#include "flow/console.h"
+#include "flow/front_end_options.h"
+#include "flow/program_flow.h"
+
+int main(int argc, char** argv) {
+  FrontEndOptions options;
+  char error[256];
+  if (parseFrontEndOptions(argc, argv, &options, error, sizeof error) != 0) {
+    std::fprintf(stderr, "%s\n", error);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(frontEndUsage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("tavo " TAVO_VERSION);
+    return 0;
+  }
+  programExit(runProgram(options.argc, options.argv));
+}

@@ -1,0 +1,103 @@
+#include "flow/program_flow.h"
+
+#include <cstdio>
+
+#include "flow/console.h"
+#include "support/error_report.h"
+#include "support/program_path.h"
+#include "support/section_lookup.h"
+#include "support/text_database.h"
+
+const char* const INTRODUCTION_TEXT =
+    "\n\n\n-----   Simulation einer Modell-Autorennbahn mit Ma\xE1stab 1:32   -----";
+
+namespace {
+
+constexpr int KEY_ESC = 27;
+constexpr int16_t DATABASE_SECTION_LIMIT = 50;
+constexpr int FREE_LINES_AFTER_KEY = 3;  // the key line and the two free lines
+
+const char* const INSTRUCTIONS =
+    "\n\n\n\n10-Runden-Rennen f\x81r (l,r) 1 Spieler links,rechts oder  (b) 2 Spieler.\n"
+    "Je 3 Reglerstufen:  (q,i) Bremsen,  (w,o) Langsam,  (e,p) Schnell.\n"
+    "Die erste Zahl im linken und rechten K\x84stchen zeigt die Sekunden,\n"
+    "die zweite Zahl ist die Rundenzahl.  Programm beenden : mit ESC.";
+const char* const HARDWARE_HINTS =
+    "\n\n\nHardware:    Gut w\x84re AT.\n"
+    "Grafikkarten:schlecht ist CGA, besser Hercules-Monochrom, am besten VGA.";
+const char* const ADAPTER_HINT =
+    "\nWenn die Grafik nicht geht, mit tavo c, tavo h oder tavo v einstellen.";
+const char* const SEPARATOR = "\n----------------------------------------------------";
+
+struct Entry {
+  char trackDigit;
+  char sectionKey[4];
+  TextDatabase database;
+};
+
+Entry entry;
+
+int toUpperAscii(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+// Only Esc and the digits 1 to 9 are taken; the end of input counts as Esc.
+char askForTrack() {
+  conWrite("\n\n\n\nWelche Bahn (1-9) ? ");
+  for (;;) {
+    int key = getch();
+    if (key == KEY_INPUT_CLOSED) return KEY_ESC;
+    key = toUpperAscii(key);
+    if (key == KEY_ESC || (key >= '1' && key <= '9')) return static_cast<char>(key);
+  }
+}
+
+// Moves past the next line feed, never past the section's end.
+const char* skipLine(const char* cursor) {
+  while (*cursor != '\0' && *cursor != '\n') ++cursor;
+  if (*cursor == '\n') ++cursor;
+  return cursor;
+}
+
+void printClosingNotice() {
+  conWrite("\n");
+  conWrite(SEPARATOR);
+  conWrite(CLOSING_NOTICE_TEXT);
+  conWrite(SEPARATOR);
+  conWrite("\n");
+}
+
+}  // namespace
+
+const char* const CLOSING_NOTICE_TEXT =
+    "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\x81r Linux. Gute Fahrt!";
+
+int runProgram(int argc, char** argv) {
+  clrscr();
+  conWrite(INTRODUCTION_TEXT);
+  setBreakMode(2);
+  conWrite(INSTRUCTIONS);
+  conWrite(HARDWARE_HINTS);
+  conWrite(ADAPTER_HINT);
+
+  entry.database = loadTextDatabase(programFilePath("TAVO.GB1", argc, argv), DATABASE_SECTION_LIMIT);
+
+  entry.trackDigit = askForTrack();
+  std::snprintf(entry.sectionKey, sizeof entry.sectionKey, "TR%c", entry.trackDigit);
+  if (entry.trackDigit == KEY_ESC) {
+    printClosingNotice();
+    return 0;
+  }
+  conPutc(entry.trackDigit);
+  conWrite("\n\n\n");
+  normaliseKey(entry.sectionKey);
+  const char* section = findSection(entry.database, entry.sectionKey);
+  if (section == nullptr) {
+    conPrintf("\n%s nicht gefunden", entry.sectionKey);
+    programExit(1);
+  }
+  const char* cursor = section;
+  for (int i = 0; i < FREE_LINES_AFTER_KEY; ++i) cursor = skipLine(cursor);
+  (void)cursor;
+
+  printClosingNotice();
+  return 0;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds tavo with its tests and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --test
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-test -j"$(nproc)"
+# The window tests want a display; a virtual one serves where there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+else
+  ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+fi

@@ -1,0 +1,3 @@
+#include "plan/display_info.h"
+
+DisplayInfo displayInfo;

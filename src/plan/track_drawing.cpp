@@ -1,0 +1,172 @@
+#include "plan/track_drawing.h"
+
+#include <cmath>
+
+#include "plan/curve_pieces.h"
+#include "plan/display_setup.h"
+#include "plan/graphics.h"
+#include "plan/plan_coords.h"
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+constexpr int16_t SMALLEST_FILLED_PIECE = 3;  // degrees; smaller pieces stay unfilled
+constexpr int16_t SMALLEST_FILLED_HALF_WIDTH = 5;  // pixels
+constexpr double EDGE_STEP = 0.05;
+constexpr double EDGE_LIMIT = 100.0;
+constexpr int32_t MARK_DISTANCE = 100;
+
+double radians(int16_t degrees) { return degrees * PI / 180.0; }
+
+// Plan point to screen pixel; only the low 16 bits of each coordinate count.
+int screenX(int32_t x) { return planToScreenX(static_cast<int16_t>(x)); }
+int screenY(int32_t y) { return planToScreenY(static_cast<int16_t>(y)); }
+
+bool onPlate(double x, double y) {
+  return !(x < track.plateMinX || x > track.plateMaxX || y < track.plateMinY || y > track.plateMaxY);
+}
+
+// The largest factor, in steps of 0.05 from 1 and below 100, by which the
+// segment from base along d stays on the plate, less one step.
+double plateFactor(PlanPoint base, double dx, double dy) {
+  double t = 1.0;
+  while (t < EDGE_LIMIT) {
+    if (!onPlate(base.x + t * dx, base.y + t * dy)) break;
+    t += EDGE_STEP;
+  }
+  return t - EDGE_STEP;
+}
+
+void drawPlanLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  line(screenX(x1), screenY(y1), screenX(x2), screenY(y2));
+}
+
+template <typename Select>
+void drawPartsWhere(Select select) {
+  for (int16_t i = 1; i <= MAX_PARTS; ++i) {
+    if (track.parts[i].kind == 'E') break;
+    if (select(track.parts[i])) drawTrackPart(i);
+  }
+}
+
+}  // namespace
+
+void drawStraightBand(int32_t x, int32_t y, int16_t heading, int32_t length, int32_t halfWidth, int16_t colour) {
+  const int16_t c = useColour(colour);
+  setfillstyle(FILL_SOLID, c);
+  const double nx = std::cos(radians(static_cast<int16_t>(heading + 90)));
+  const double ny = std::sin(radians(static_cast<int16_t>(heading + 90)));
+  const double ex = x + length * std::cos(radians(heading));
+  const double ey = y + length * std::sin(radians(heading));
+  const double w = halfWidth;
+  const double corners[4][2] = {
+      {x + w * nx, y + w * ny}, {ex + w * nx, ey + w * ny}, {ex - w * nx, ey - w * ny}, {x - w * nx, y - w * ny}};
+  int points[8];
+  for (int k = 0; k < 4; ++k) {
+    points[2 * k] = screenX(static_cast<int32_t>(corners[k][0]));
+    points[2 * k + 1] = screenY(static_cast<int32_t>(corners[k][1]));
+  }
+  fillpoly(4, points);
+}
+
+void drawCurvePiece(int32_t cx, int32_t cy, int16_t a, int16_t pieceAngle, int32_t radius, int32_t halfWidth,
+                    char turn, int16_t colour) {
+  const int16_t c = useColour(colour);
+  const CurvePieceSpan span = curvePieceSpan(a, pieceAngle, turn);
+  const int centreX = screenX(cx);
+  const int centreY = screenY(cy);
+  // The radii are 16-bit sums, like the plan coordinates they stand for.
+  ArcCoords inner{};
+  ArcCoords outer{};
+  arc(centreX, centreY, span.start, span.end, screenX(static_cast<int16_t>(radius - halfWidth)));
+  getarccoords(&inner);
+  arc(centreX, centreY, span.start, span.end, screenX(static_cast<int16_t>(radius + halfWidth)));
+  getarccoords(&outer);
+  // The radial strokes join the arcs' own end pixels, so the outline is closed for the fill.
+  line(inner.xstart, inner.ystart, outer.xstart, outer.ystart);
+  line(inner.xend, inner.yend, outer.xend, outer.yend);
+
+  setfillstyle(FILL_SOLID, c);
+  const int16_t middle = static_cast<int16_t>(static_cast<int16_t>(span.start + span.end) / 2);
+  if (pieceAngle > SMALLEST_FILLED_PIECE && screenX(halfWidth) > SMALLEST_FILLED_HALF_WIDTH) {
+    const int32_t seedX = static_cast<int32_t>(cosDeg(middle) * radius + cx);
+    const int32_t seedY = static_cast<int32_t>(sinDeg(middle) * radius + cy);
+    floodfill(screenX(seedX), screenY(seedY), c);
+  }
+}
+
+void drawCurveBand(int32_t cx, int32_t cy, int16_t a0, int16_t arc, int32_t radius, int32_t halfWidth, char turn,
+                   int16_t colour) {
+  walkCurvePieces(a0, arc, turn, [&](int16_t a, int16_t p) {
+    drawCurvePiece(cx, cy, a, p, radius, halfWidth, turn, colour);
+  });
+}
+
+void drawTrackPart(int16_t i) {
+  const TrackPart& part = track.parts[i];
+  drawStraightBand(part.startX, part.startY, part.startHeading, part.straightLength, STRAIGHT_HALF_WIDTH,
+                   TRACK_COLOUR);
+  // The polar angle of the arc's start, seen from its centre: the heading
+  // turned towards the outside of the curve (16-bit sums).
+  int16_t a0 = static_cast<int16_t>(part.startHeading - 90);
+  if (part.turn == 'R') a0 = static_cast<int16_t>(a0 + 180);
+  const int32_t radius = static_cast<int16_t>(part.radiusClass * 157 - 18);
+  drawCurveBand(part.arcCentreX, part.arcCentreY, a0, part.arcAngle, radius, CURVE_HALF_WIDTH, part.turn,
+                TRACK_COLOUR);
+}
+
+void extendCoverEdge(PlanSegment* edge) {
+  double dx = static_cast<double>(edge->to.x - edge->from.x);
+  double dy = static_cast<double>(edge->to.y - edge->from.y);
+  double t = plateFactor(edge->from, dx, dy);
+  edge->to = {static_cast<int32_t>(edge->from.x + t * dx), static_cast<int32_t>(edge->from.y + t * dy)};
+
+  dx = static_cast<double>(edge->from.x - edge->to.x);
+  dy = static_cast<double>(edge->from.y - edge->to.y);
+  t = plateFactor(edge->to, dx, dy);
+  edge->from = {static_cast<int32_t>(edge->to.x + t * dx), static_cast<int32_t>(edge->to.y + t * dy)};
+}
+
+void drawPlan() {
+  int16_t c = useColour(PLATE_COLOUR);
+  setfillstyle(FILL_SOLID, c);
+  // The first corner is the lower left one, so it has the larger row.
+  bar(screenX(track.plateMinX), screenY(track.plateMinY), screenX(track.plateMaxX), screenY(track.plateMaxY));
+
+  drawPartsWhere([](const TrackPart& part) { return part.coverFlag == 'J'; });
+
+  extendCoverEdge(&track.coverEdge[0]);
+  extendCoverEdge(&track.coverEdge[1]);
+  c = useColour(PLATE_COLOUR);
+  setfillstyle(FILL_SOLID, c);
+  const PlanPoint band[4] = {track.coverEdge[0].from, track.coverEdge[1].from, track.coverEdge[1].to,
+                             track.coverEdge[0].to};
+  int points[8];
+  for (int k = 0; k < 4; ++k) {
+    points[2 * k] = screenX(band[k].x);
+    points[2 * k + 1] = screenY(band[k].y);
+  }
+  fillpoly(4, points);
+
+  drawPartsWhere([](const TrackPart& part) { return part.coverFlag != 'J'; });
+
+  setlinestyle(LINE_SOLID, 0, THICKNESS_THICK);
+  useColour(START_LINE_COLOUR);
+  drawPlanLine(track.startLineA.x, track.startLineA.y, track.startLineB.x, track.startLineB.y);
+
+  useColour(MARK_COLOUR);
+  setlinestyle(LINE_SOLID, 0, THICKNESS_NORMAL);
+  // The marks' rows and columns beside the plate are 16-bit values.
+  const int16_t below = static_cast<int16_t>(track.plateMinY - MARK_DISTANCE);
+  const int16_t above = static_cast<int16_t>(track.plateMaxY + MARK_DISTANCE);
+  const int16_t left = static_cast<int16_t>(track.plateMinX - MARK_DISTANCE);
+  const int16_t right = static_cast<int16_t>(track.plateMaxX + MARK_DISTANCE);
+  walkBorderMarks(track.plateMinX, track.plateMaxX, [&](int16_t from, int16_t to) {
+    drawPlanLine(from, below, to, below);
+    drawPlanLine(from, above, to, above);
+  });
+  walkBorderMarks(track.plateMinY, track.plateMaxY, [&](int16_t from, int16_t to) {
+    drawPlanLine(left, from, left, to);
+    drawPlanLine(right, from, right, to);
+  });
+}

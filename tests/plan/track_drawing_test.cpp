@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "plan/display_setup.h"
+#include "plan/graphics.h"
+#include "plan/plan_coords.h"
+#include "plan/text_strip.h"
+#include "plan/track_drawing.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int GREEN = 2;
+constexpr int BLACK = 0;
+
+// A VGA screen with the strip drawn and a green plate over the whole plan
+// viewport; pixels are read in viewport coordinates (the viewport's corner
+// is screen column 1, row 5).
+class BandDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screenUseHeadless(true);
+    initAngleTable();
+    setupGraphics('v');
+    drawStatusLine("Rennbahn");
+    setfillstyle(FILL_SOLID, GREEN);
+    bar(0, 0, 637, 444);
+  }
+  void TearDown() override { closegraph(); }
+
+  static int at(int x, int y) { return screenPixel(x + 1, y + 5); }
+  static int count(int colour) {
+    int n = 0;
+    for (int y = 0; y <= 444; ++y)
+      for (int x = 0; x <= 637; ++x) n += at(x, y) == colour;
+    return n;
+  }
+};
+
+TEST_F(BandDrawing, StraightBandCoversItsRectangle) {
+  drawStraightBand(1000, 1000, 0, 2000, STRAIGHT_HALF_WIDTH, TRACK_COLOUR);
+  // x 1000..3000 -> columns 100..300; y 921..1079 -> rows 387..372.
+  for (int y = 372; y <= 387; ++y)
+    for (int x = 100; x <= 300; ++x) ASSERT_EQ(at(x, y), BLACK) << x << "," << y;
+  EXPECT_EQ(count(BLACK), 201 * 16);
+}
+
+TEST_F(BandDrawing, ZeroLengthStraightIsALineAcrossTheRoad) {
+  drawStraightBand(1000, 1000, 0, 0, STRAIGHT_HALF_WIDTH, TRACK_COLOUR);
+  for (int y = 372; y <= 387; ++y) EXPECT_EQ(at(100, y), BLACK) << y;
+  EXPECT_EQ(count(BLACK), 16);
+}
+
+TEST_F(BandDrawing, SlantedStraightFollowsItsHeading) {
+  drawStraightBand(2000, 2000, 45, 1000, STRAIGHT_HALF_WIDTH, TRACK_COLOUR);
+  // The centre line from (2000, 2000) to (2707, 2707) is black all along.
+  for (int k = 0; k <= 100; ++k) {
+    const int32_t x = 2000 + k * 7, y = 2000 + k * 7;
+    EXPECT_EQ(at(planToScreenX(x), planToScreenY(y)), BLACK) << k;
+  }
+  // Beside the band the plate stays.
+  EXPECT_EQ(at(planToScreenX(2500 + 120), planToScreenY(2500 - 120)), GREEN);
+}
+
+// The pixels of a curve band lie in its ring; those on the centre line are
+// filled wherever a piece is wider than 3 degrees.
+TEST_F(BandDrawing, CurveBandFillsItsRingAndNothingElse) {
+  struct Case {
+    int16_t a0, arc;
+    char turn;
+    int16_t radiusClass;
+  };
+  const Case cases[] = {{-90, 180, 'L', 4}, {90, 180, 'R', 4}, {0, 93, 'L', 1}, {200, 45, 'R', 2}, {30, 360, 'L', 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a0 << " " << c.arc << c.turn << " class " << c.radiusClass);
+    setfillstyle(FILL_SOLID, GREEN);
+    bar(0, 0, 637, 444);
+    const int32_t cx = 3200, cy = 2400, r = c.radiusClass * 157 - 18;
+    drawCurveBand(cx, cy, c.a0, c.arc, r, CURVE_HALF_WIDTH, c.turn, TRACK_COLOUR);
+    const int centreX = planToScreenX(cx), centreY = planToScreenY(cy);
+    const double inner = planToScreenX(static_cast<int16_t>(r - CURVE_HALF_WIDTH)) - 1.5;
+    const double outer = planToScreenX(static_cast<int16_t>(r + CURVE_HALF_WIDTH)) + 1.5;
+    for (int y = 0; y <= 444; ++y)
+      for (int x = 0; x <= 637; ++x) {
+        if (at(x, y) != BLACK) continue;
+        const double d = std::hypot(x - centreX, y - centreY);
+        ASSERT_TRUE(d >= inner && d <= outer) << "black at " << x << "," << y << " distance " << d;
+      }
+    // Every whole degree of the arc but the unfilled last piece of 3 degrees.
+    const int filled = c.arc % 15 != 0 && c.arc % 15 <= 3 ? c.arc - c.arc % 15 : c.arc;
+    for (int k = 1; k < filled; ++k) {
+      const int16_t a = static_cast<int16_t>(c.turn == 'R' ? c.a0 - k : c.a0 + k);
+      const int32_t px = static_cast<int32_t>(cosDeg(a) * r + cx), py = static_cast<int32_t>(sinDeg(a) * r + cy);
+      ASSERT_EQ(at(planToScreenX(px), planToScreenY(py)), BLACK) << "centre line at " << a;
+    }
+  }
+}
+
+TEST_F(BandDrawing, ShortPiecesAreOnlyOutlined) {
+  const int32_t cx = 3200, cy = 2400, r = 453;
+  const auto seed = [&](int16_t m) {
+    return at(planToScreenX(static_cast<int32_t>(cosDeg(m) * r + cx)),
+              planToScreenY(static_cast<int32_t>(sinDeg(m) * r + cy)));
+  };
+  drawCurvePiece(cx, cy, 0, 3, r, CURVE_HALF_WIDTH, 'L', TRACK_COLOUR);
+  EXPECT_EQ(seed(1), GREEN);
+  drawCurvePiece(cx, cy, 90, 4, r, CURVE_HALF_WIDTH, 'L', TRACK_COLOUR);
+  EXPECT_EQ(seed(92), BLACK);
+  // A right turn's piece ends where it begins in the walking direction.
+  drawCurvePiece(cx, cy, 270, 15, r, CURVE_HALF_WIDTH, 'R', TRACK_COLOUR);
+  EXPECT_EQ(seed(262), BLACK);
+  EXPECT_EQ(seed(276), GREEN);
+}
+
+TEST_F(BandDrawing, NarrowBandsAreOnlyOutlined) {
+  const int32_t cx = 3200, cy = 2400, r = 453;
+  const auto seed = [&](int16_t m) {
+    return at(planToScreenX(static_cast<int32_t>(cosDeg(m) * r + cx)),
+              planToScreenY(static_cast<int32_t>(sinDeg(m) * r + cy)));
+  };
+  // 59 mm is 5 pixels on VGA: not more than 5, so no fill; 60 mm is 6.
+  drawCurvePiece(cx, cy, 0, 15, r, 59, 'L', TRACK_COLOUR);
+  EXPECT_EQ(seed(7), GREEN);
+  drawCurvePiece(cx, cy, 90, 15, r, 60, 'L', TRACK_COLOUR);
+  EXPECT_EQ(seed(97), BLACK);
+}
+
+TEST_F(BandDrawing, NoArcDrawsNoPiece) {
+  drawCurveBand(3200, 2400, 0, 0, 453, CURVE_HALF_WIDTH, 'L', TRACK_COLOUR);
+  drawCurveBand(3200, 2400, 0, 0, 453, CURVE_HALF_WIDTH, 'R', TRACK_COLOUR);
+  EXPECT_EQ(count(BLACK), 0);
+}
+
+}  // namespace

@@ -98,19 +98,20 @@ TEST_F(BandDrawing, CurveBandFillsItsRingAndNothingElse) {
 }
 
 TEST_F(BandDrawing, ShortPiecesAreOnlyOutlined) {
-  const int32_t cx = 3200, cy = 2400, r = 453;
+  // A large radius, so that even a 3-degree piece has pixels inside its outline.
+  const int32_t cx = 3200, cy = 2400, r = 2000;
   const auto seed = [&](int16_t m) {
     return at(planToScreenX(static_cast<int32_t>(cosDeg(m) * r + cx)),
               planToScreenY(static_cast<int32_t>(sinDeg(m) * r + cy)));
   };
   drawCurvePiece(cx, cy, 0, 3, r, CURVE_HALF_WIDTH, 'L', TRACK_COLOUR);
   EXPECT_EQ(seed(1), GREEN);
-  drawCurvePiece(cx, cy, 90, 4, r, CURVE_HALF_WIDTH, 'L', TRACK_COLOUR);
-  EXPECT_EQ(seed(92), BLACK);
-  // A right turn's piece ends where it begins in the walking direction.
-  drawCurvePiece(cx, cy, 270, 15, r, CURVE_HALF_WIDTH, 'R', TRACK_COLOUR);
-  EXPECT_EQ(seed(262), BLACK);
-  EXPECT_EQ(seed(276), GREEN);
+  drawCurvePiece(cx, cy, 30, 4, r, CURVE_HALF_WIDTH, 'L', TRACK_COLOUR);
+  EXPECT_EQ(seed(32), BLACK);
+  // A right turn's piece lies before the angle it begins at.
+  drawCurvePiece(cx, cy, 75, 15, r, CURVE_HALF_WIDTH, 'R', TRACK_COLOUR);
+  EXPECT_EQ(seed(67), BLACK);
+  EXPECT_EQ(seed(80), GREEN);
 }
 
 TEST_F(BandDrawing, NarrowBandsAreOnlyOutlined) {

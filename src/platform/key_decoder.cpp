@@ -12,7 +12,7 @@ constexpr int KEY_ESC = 27;
 // Second codes of the DOS keyboard.
 constexpr int KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_LEFT = 75, KEY_RIGHT = 77,
               KEY_END = 79, KEY_DOWN = 80, KEY_PAGE_DOWN = 81, KEY_INSERT = 82, KEY_DELETE = 83,
-              KEY_F1 = 59, KEY_F6 = 64, KEY_F11 = 133, KEY_F12 = 134;
+              KEY_F1 = 59, KEY_F6 = 64, KEY_F11 = 133, KEY_F12 = 134, KEY_CTRL_AT = 3;
 
 int letterKey(unsigned char letter) {
   switch (letter) {
@@ -55,7 +55,9 @@ void feedNormal(KeyDecoder* d, unsigned char byte) {
     if ((byte & 0xC0) == 0x80) {
       d->utf8Value = (d->utf8Value << 6) | (byte & 0x3F);
       if (--d->utf8Pending == 0) {
-        int code = unicodeToCp437(d->utf8Value);
+        // An overlong form of an ASCII code (E0 80 80 for NUL) is no key: it
+        // would smuggle a control code in, a lone 0 above all.
+        int code = d->utf8Value >= 0x80 ? unicodeToCp437(d->utf8Value) : -1;
         if (code >= 0) keyQueuePush(code);
       }
       return;
@@ -64,6 +66,8 @@ void feedNormal(KeyDecoder* d, unsigned char byte) {
   }
   if (byte == KEY_ESC) {
     d->state = ESCAPE;
+  } else if (byte == 0) {
+    keyQueuePushExtended(KEY_CTRL_AT);  // Ctrl-@ gave 0 and 3 on DOS, never a lone 0
   } else if (byte == 0x7F) {
     keyQueuePush(8);  // the Backspace key of a terminal sends DEL
   } else if (byte < 0x80) {

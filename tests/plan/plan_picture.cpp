@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -19,9 +20,13 @@
 
 namespace {
 
+// The shipped database, or the one TAVO_PLAN_DATABASE names (to look at a
+// track being written). Loaded once and kept, as the program keeps it.
 TextDatabase shippedDatabase() {
-  // Loaded once and kept, as the program keeps it.
-  static TextDatabase database = loadTextDatabase(TAVO_SOURCE_DIR "/data/TAVO.GB1", 50);
+  static TextDatabase database = [] {
+    const char* other = std::getenv("TAVO_PLAN_DATABASE");
+    return loadTextDatabase(other != nullptr && *other != '\0' ? other : TAVO_SOURCE_DIR "/data/TAVO.GB1", 50);
+  }();
   return database;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Loads the shipped database once, then reads and lays out section Tr<digit>.
+// Loads the shipped database (or the file TAVO_PLAN_DATABASE names) once, then reads and lays out section Tr<digit>.
 // False when the database has no such section.
 bool loadShippedTrack(char digit);
 

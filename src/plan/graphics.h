@@ -23,6 +23,7 @@ constexpr int GRAPH_NOT_OPEN = -1;
 constexpr int GRAPH_NOT_DETECTED = -2;
 constexpr int GRAPH_INVALID_DRIVER = -4;
 constexpr int GRAPH_INVALID_MODE = -10;
+constexpr int GRAPH_ERROR = -11;  // e.g. a viewport outside the screen
 
 constexpr int WRITE_COPY = 0;
 constexpr int WRITE_XOR = 1;
@@ -34,6 +35,8 @@ constexpr int FILL_SOLID = 1;
 constexpr int JUSTIFY_LEFT = 0;
 constexpr int JUSTIFY_CENTRE = 1;
 constexpr int JUSTIFY_TOP = 2;
+constexpr int JUSTIFY_RIGHT = 2;   // horizontal
+constexpr int JUSTIFY_BOTTOM = 0;  // vertical
 
 struct ArcCoords {
   int x, y;            // centre
@@ -74,6 +77,7 @@ void floodfill(int x, int y, int borderColour);
 
 void settextjustify(int horizontal, int vertical);
 int textheight(const char* text);
+int textwidth(const char* text);
 void outtextxy(int x, int y, const char* text);
 
 // Shows the framebuffer as it stands and handles the window's events. The

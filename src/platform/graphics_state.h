@@ -1,0 +1,67 @@
+// The state behind the graphics operations: the indexed framebuffer of the
+// open mode and the drawing settings. Internal to the platform layer; the
+// game sees only plan/graphics.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "plan/graphics.h"
+
+struct Framebuffer {
+  int width = 0;
+  int height = 0;
+  int maxColour = 0;  // 15 or 1; also the mask applied to every colour index
+  std::vector<uint8_t> pixels;  // one palette index per pixel, row by row
+};
+
+struct Viewport {
+  int left = 0;
+  int top = 0;
+  int right = -1;
+  int bottom = -1;
+  bool clip = true;
+};
+
+// The rectangle, in screen pixels, that drawing may touch: the viewport when
+// clipping is on, otherwise the whole screen.
+struct ClipRect {
+  int left, top, right, bottom;
+};
+
+struct GraphicsState {
+  bool open = false;
+  int driver = 0;
+  int mode = 0;
+  int result = GRAPH_OK;
+  Framebuffer screen;
+  Viewport viewport;
+  int colour = 0;
+  int writeMode = WRITE_COPY;
+  int lineStyle = LINE_SOLID;
+  unsigned linePattern = 0;
+  int thickness = THICKNESS_NORMAL;
+  int fillPattern = FILL_SOLID;
+  int fillColour = 0;
+  int justifyHorizontal = JUSTIFY_LEFT;
+  int justifyVertical = JUSTIFY_TOP;
+  int xAspect = 10000;
+  int yAspect = 10000;
+  ArcCoords arc = {};
+};
+
+extern GraphicsState gfx;
+
+// The one way a pixel reaches the framebuffer. (x, y) are relative to the
+// viewport; the offset, the clip and the write mode (copy or XOR on colour
+// indices) are applied here and nowhere else.
+void putPixel(int x, int y, int colour, int writeMode);
+
+ClipRect currentClip();
+
+// The colour index a fill of the current fill style writes.
+int currentFillColour();
+
+// A line of the current thickness through putPixel with the given colour
+// and write mode (lines, rectangle sides and polygon outlines use it).
+void drawLinePixels(int x1, int y1, int x2, int y2, int colour, int writeMode);

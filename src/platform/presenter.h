@@ -1,0 +1,25 @@
+// Where the framebuffer is shown: nowhere (the headless screen) or a window.
+// The graphics set-up opens and closes it; presentFrame and the key source
+// call into it.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics_state.h"
+
+// Whether a screen could be opened now: always when headless, otherwise
+// when the window system answers.
+bool presenterAvailable();
+// Opens the screen for the open framebuffer; on failure returns false and
+// puts the reason into error.
+bool presenterOpen(std::string& error);
+// Shows the framebuffer (at most about 60 times a second unless forced) and
+// handles pending window events.
+void presenterShow(bool force);
+void presenterClose();
+
+// The window, behind the presenter (sdl_window.cpp).
+bool windowAvailable();
+bool windowOpen(std::string& error);
+void windowShow(bool force);
+void windowClose();

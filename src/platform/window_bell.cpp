@@ -1,0 +1,68 @@
+#include "platform/window_bell.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/bell.h"
+
+namespace {
+
+constexpr int SAMPLE_RATE = 22050;
+constexpr double TONE_HZ = 880.0;
+constexpr double TONE_SECONDS = 0.12;
+
+struct BellDevice {
+  SDL_AudioDeviceID device = 0;
+  bool audioInitialised = false;
+  std::vector<int16_t> tone;
+};
+
+BellDevice bell;
+
+void ring() {
+  if (bell.device == 0) return;
+  // A burst of bells must not pile up seconds of sound.
+  if (SDL_GetQueuedAudioSize(bell.device) > bell.tone.size() * sizeof(int16_t)) return;
+  SDL_QueueAudio(bell.device, bell.tone.data(), static_cast<Uint32>(bell.tone.size() * sizeof(int16_t)));
+}
+
+}  // namespace
+
+void windowBellOpen() {
+  if (bell.device != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  bell.audioInitialised = true;
+  SDL_AudioSpec want{};
+  want.freq = SAMPLE_RATE;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  SDL_AudioSpec have{};
+  bell.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (bell.device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    bell.audioInitialised = false;
+    return;
+  }
+  const int samples = static_cast<int>(SAMPLE_RATE * TONE_SECONDS);
+  bell.tone.resize(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i) {
+    // A sine with short fades at both ends, so that it does not click.
+    const double t = static_cast<double>(i) / SAMPLE_RATE;
+    const double fade = std::fmin(1.0, std::fmin(i, samples - i) / (0.01 * SAMPLE_RATE));
+    bell.tone[i] = static_cast<int16_t>(8000.0 * fade * std::sin(2.0 * 3.141592653589793 * TONE_HZ * t));
+  }
+  SDL_PauseAudioDevice(bell.device, 0);
+  setBellHook(ring);
+}
+
+void windowBellClose() {
+  setBellHook(nullptr);
+  if (bell.device != 0) SDL_CloseAudioDevice(bell.device);
+  bell.device = 0;
+  if (bell.audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  bell.audioInitialised = false;
+}

@@ -1,0 +1,57 @@
+// Keys of the window as DOS codes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/window_keys.h"
+
+namespace {
+
+struct KeyCase {
+  SDL_Keycode sym;
+  uint16_t mod;
+  int code;
+  bool extended;
+};
+
+TEST(WindowKeys, KeysWithoutCharactersGiveTheirDosCodes) {
+  const KeyCase cases[] = {
+      {SDLK_ESCAPE, 0, 27, false},   {SDLK_RETURN, 0, 13, false},    {SDLK_KP_ENTER, 0, 13, false},
+      {SDLK_BACKSPACE, 0, 8, false}, {SDLK_TAB, 0, 9, false},        {SDLK_UP, 0, 72, true},
+      {SDLK_DOWN, 0, 80, true},      {SDLK_LEFT, 0, 75, true},       {SDLK_RIGHT, 0, 77, true},
+      {SDLK_HOME, 0, 71, true},      {SDLK_END, 0, 79, true},        {SDLK_PAGEUP, 0, 73, true},
+      {SDLK_PAGEDOWN, 0, 81, true},  {SDLK_INSERT, 0, 82, true},     {SDLK_DELETE, 0, 83, true},
+      {SDLK_F1, 0, 59, true},        {SDLK_F5, 0, 63, true},         {SDLK_F10, 0, 68, true},
+      {SDLK_F11, 0, 133, true},      {SDLK_F12, 0, 134, true},       {SDLK_KP_8, 0, 72, true},
+      {SDLK_KP_PERIOD, 0, 83, true}, {SDLK_c, KMOD_LCTRL, 3, false}, {SDLK_a, KMOD_RCTRL, 1, false},
+      {SDLK_z, KMOD_LCTRL, 26, false},
+  };
+  for (const KeyCase& c : cases) {
+    const DosKey k = dosKeyForKeyDown(c.sym, c.mod);
+    EXPECT_EQ(k.code, c.code) << SDL_GetKeyName(c.sym);
+    EXPECT_EQ(k.extended, c.extended) << SDL_GetKeyName(c.sym);
+  }
+}
+
+TEST(WindowKeys, CharacterKeysAndModifiersAloneGiveNothingHere) {
+  // Characters arrive as text input; modifiers are no key at all.
+  for (SDL_Keycode sym : {SDLK_a, SDLK_q, SDLK_1, SDLK_SPACE, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_LALT,
+                          SDLK_RALT, SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR, SDLK_LGUI})
+    EXPECT_EQ(dosKeyForKeyDown(sym, 0).code, -1) << SDL_GetKeyName(sym);
+  EXPECT_EQ(dosKeyForKeyDown(SDLK_KP_8, KMOD_NUM).code, -1);  // Num Lock on: the digit comes as text
+}
+
+TEST(WindowKeys, TextInputBecomesCodePage437) {
+  EXPECT_EQ(dosCodesForText("qWe"), (std::vector<int>{'q', 'W', 'e'}));
+  EXPECT_EQ(dosCodesForText("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"), (std::vector<int>{0x84, 0x94, 0x81, 0xE1}));
+  EXPECT_EQ(dosCodesForText("\xC3\x84\xC3\x96\xC3\x9C"), (std::vector<int>{0x8E, 0x99, 0x9A}));
+  EXPECT_EQ(dosCodesForText("7 "), (std::vector<int>{'7', ' '}));
+  // No code page 437 form, a control character, broken UTF-8: dropped.
+  EXPECT_EQ(dosCodesForText("\xE2\x82\xAC"), std::vector<int>{});  // euro sign
+  EXPECT_EQ(dosCodesForText("a\x01z"), (std::vector<int>{'a', 'z'}));
+  EXPECT_EQ(dosCodesForText("\xC3"), std::vector<int>{});
+  EXPECT_EQ(dosCodesForText("\x9F" "b"), std::vector<int>{'b'});
+  EXPECT_EQ(dosCodesForText(nullptr), std::vector<int>{});
+}
+
+}  // namespace

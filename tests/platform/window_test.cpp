@@ -1,0 +1,230 @@
+// The window: what it shows and what its keys deliver. Runs on SDL's
+// offscreen-like dummy driver everywhere, and on the real X server as well
+// when one is there (DISPLAY set, e.g. under Xvfb).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "flow/console.h"
+#include "graphics_fixture.h"
+#include "platform/key_input.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/window_internal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WindowCase {
+  const char* name;
+  const char* videoDriver;
+};
+
+class WindowShows : public ::testing::TestWithParam<WindowCase> {
+ protected:
+  void SetUp() override {
+    const char* driver = GetParam().videoDriver;
+    if (std::string(driver) == "x11" && std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    keyQueueReset();
+    screenUseHeadless(false);
+    screenSetScale(1);
+  }
+  void TearDown() override {
+    closegraph();
+    screenUseHeadless(true);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    keyQueueReset();
+  }
+  bool open(int driver, int mode) {
+    int d = driver;
+    int m = mode;
+    initgraph(&d, &m, "");
+    return graphresult() == GRAPH_OK;
+  }
+  // Blocks of every colour, big enough that scaling cannot blur their middles.
+  void drawBlocks() {
+    const int w = getmaxx() + 1;
+    const int h = getmaxy() + 1;
+    for (int i = 0; i < 16; ++i) {
+      setfillstyle(FILL_SOLID, i & getmaxcolor());
+      bar(i % 4 * w / 4, i / 4 * h / 4, (i % 4 + 1) * w / 4 - 1, (i / 4 + 1) * h / 4 - 1);
+    }
+  }
+  // The colour the window shows in the middle of the framebuffer pixel (x, y).
+  uint32_t shownAt(const std::vector<uint32_t>& argb, int outW, const SDL_Rect& pic, int x, int y) {
+    const int ox = pic.x + (2 * x + 1) * pic.w / (2 * screenWidth());
+    const int oy = pic.y + (2 * y + 1) * pic.h / (2 * screenHeight());
+    return argb[static_cast<size_t>(oy) * outW + ox] & 0xFFFFFF;
+  }
+};
+
+uint32_t rgbOf(int driver, int index) {
+  const Rgb c = paletteColour(driver, index);
+  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+TEST_P(WindowShows, TheFramebufferAsA4To3PictureInEveryMode) {
+  for (const ModeCase& mode : PROGRAM_MODES) {
+    SCOPED_TRACE(mode.name);
+    ASSERT_TRUE(open(mode.driver, mode.mode)) << grapherrormsg(GRAPH_NOT_DETECTED);
+    drawBlocks();
+    presentFrame();
+    std::vector<uint32_t> argb;
+    int outW = 0;
+    int outH = 0;
+    SDL_Rect pic{};
+    ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
+    EXPECT_NEAR(pic.w * 3.0 / 4.0, pic.h, 1.0);
+    EXPECT_GE(pic.w, mode.width);
+    for (int i = 0; i < 16; ++i) {
+      const int x = i % 4 * mode.width / 4 + mode.width / 8;
+      const int y = i / 4 * mode.height / 4 + mode.height / 8;
+      EXPECT_EQ(shownAt(argb, outW, pic, x, y), rgbOf(mode.driver, screenPixel(x, y))) << "block " << i;
+    }
+    closegraph();
+  }
+}
+
+TEST_P(WindowShows, HerculesIsAmberAndCgaWhiteOnBlack) {
+  EXPECT_EQ(rgbOf(DRIVER_HERCULES, 1), 0xFFB000u);
+  EXPECT_EQ(rgbOf(DRIVER_HERCULES, 0), 0u);
+  EXPECT_EQ(rgbOf(DRIVER_CGA, 1), 0xFFFFFFu);
+  EXPECT_EQ(rgbOf(DRIVER_VGA, 2), 0x00AA00u);
+}
+
+TEST_P(WindowShows, AResizedWindowKeepsTheShapeWithBlackBorders) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  setfillstyle(FILL_SOLID, 15);
+  bar(0, 0, 639, 479);
+  SDL_Window* window = windowHandle();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1000, 500);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  windowHandleEvent(resized);
+  presentFrame();
+  std::vector<uint32_t> argb;
+  int outW = 0;
+  int outH = 0;
+  SDL_Rect pic{};
+  ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
+  if (outW != 1000 || outH != 500) GTEST_SKIP() << "the window system kept the size " << outW << "x" << outH;
+  // The largest 4:3 picture (666 x 500), snapped to the whole multiple of
+  // the width that keeps columns even (640 x 480), centred.
+  EXPECT_EQ(pic.w, 640);
+  EXPECT_EQ(pic.h, 480);
+  EXPECT_EQ(pic.x, 180);
+  EXPECT_EQ(pic.y, 10);
+  EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 10] & 0xFFFFFF, 0u);          // border left
+  EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 990] & 0xFFFFFF, 0u);         // border right
+  EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 500] & 0xFFFFFF, 0xFFFFFFu);  // picture
+}
+
+void sendKey(SDL_Keycode sym, uint16_t mod = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  windowHandleEvent(e);
+}
+
+void sendText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+  windowHandleEvent(e);
+}
+
+std::vector<int> drainKeys() {
+  std::vector<int> codes;
+  while (!keyQueueEmpty()) codes.push_back(getch());
+  return codes;
+}
+
+TEST_P(WindowShows, KeysReachTheQueueAsADosKeyboardGivesThem) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  sendText("w");
+  sendKey(SDLK_w);  // the key event of a character adds nothing
+  sendKey(SDLK_LSHIFT);
+  sendText("P");
+  sendText("\xC3\xBC");
+  sendKey(SDLK_ESCAPE);
+  sendKey(SDLK_LEFT);
+  sendKey(SDLK_F1);
+  sendKey(SDLK_RETURN);
+  EXPECT_EQ(drainKeys(), (std::vector<int>{'w', 'P', 0x81, 27, 0, 75, 0, 59, 13}));
+  sendKey(SDLK_RETURN, KMOD_LALT);  // full screen, not a key
+  EXPECT_TRUE(keyQueueEmpty());
+}
+
+TEST_P(WindowShows, KbhitAndGetchReadTheWindowsEvents) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  EXPECT_FALSE(kbhit());
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "L");
+  ASSERT_EQ(SDL_PushEvent(&e), 1);  // as the window system would deliver it
+  EXPECT_EQ(getch(), 'L');
+}
+
+TEST_P(WindowShows, ClosingTheWindowQuitsLikeEscAndEndsTheInput) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  windowHandleEvent(e);
+  EXPECT_TRUE(windowClosedByUser());
+  EXPECT_EQ(getch(), 27);
+  EXPECT_EQ(getch(), 27);
+  EXPECT_EQ(getch(), 27);
+  EXPECT_EQ(getch(), KEY_INPUT_CLOSED);  // never waits
+  EXPECT_TRUE(kbhit());
+  presentFrame();  // harmless after the close
+}
+
+TEST_P(WindowShows, F12SavesANumberedPictureInTheWorkingDirectory) {
+  ASSERT_TRUE(open(DRIVER_CGA, MODE_CGA_640x200));
+  const fs::path dir = fs::path(TAVO_BINARY_DIR) / "window_test_pictures" / GetParam().name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  testing::internal::CaptureStderr();
+  sendKey(SDLK_F12);
+  sendKey(SDLK_F12);
+  const std::string messages = testing::internal::GetCapturedStderr();
+  fs::current_path(before);
+  EXPECT_TRUE(fs::exists(dir / "tavo-0001.png"));
+  EXPECT_TRUE(fs::exists(dir / "tavo-0002.png"));
+  EXPECT_NE(messages.find("tavo-0002.png"), std::string::npos);
+  EXPECT_EQ(drainKeys(), (std::vector<int>{0, 134, 0, 134}));
+}
+
+TEST_P(WindowShows, F12InAnUnwritableDirectoryReportsAndGoesOn) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  const fs::path dir = fs::path(TAVO_BINARY_DIR) / "window_test_pictures" / (std::string(GetParam().name) + "-ro");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  testing::internal::CaptureStderr();
+  sendKey(SDLK_F12);
+  const std::string messages = testing::internal::GetCapturedStderr();
+  fs::current_path(before);
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_NE(messages.find("cannot save a picture"), std::string::npos);
+  presentFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowShows,
+                         ::testing::Values(WindowCase{"Dummy", "dummy"}, WindowCase{"X11", "x11"}),
+                         [](const auto& param) { return param.param.name; });
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The front end's own options: taken off the command line, the rest kept in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/front_end_options.h"
+
+namespace {
+
+struct OptionsCase {
+  const char* name;
+  std::vector<std::string> args;  // argv[1...]
+  int status;
+  std::string error;                 // when status is 2
+  std::vector<std::string> kept;     // arguments that are no options, argv[0] excluded
+  bool headless = false;
+  int fps = 0;
+  const char* script = nullptr;
+  const char* replay = nullptr;
+};
+
+struct Parsed {
+  int status;
+  FrontEndOptions options;
+  std::string error;
+  std::vector<std::string> kept;
+};
+
+Parsed parse(const std::vector<std::string>& args) {
+  static std::vector<std::string> storage;
+  static std::vector<char*> argv;
+  storage = args;
+  storage.insert(storage.begin(), "tavo");
+  argv.clear();
+  for (std::string& arg : storage) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  Parsed p;
+  char error[256] = "";
+  p.status = parseFrontEndOptions(static_cast<int>(storage.size()), argv.data(), &p.options, error,
+                                  sizeof error);
+  p.error = error;
+  if (p.status == 0) {
+    EXPECT_STREQ(p.options.argv[0], "tavo");
+    for (int i = 1; i < p.options.argc; ++i) p.kept.emplace_back(p.options.argv[i]);
+  }
+  return p;
+}
+
+class FrontEndOptionsTable : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(FrontEndOptionsTable, Parses) {
+  const OptionsCase& c = GetParam();
+  Parsed p = parse(c.args);
+  ASSERT_EQ(p.status, c.status) << p.error;
+  if (c.status != 0) {
+    EXPECT_EQ(p.error, c.error);
+    return;
+  }
+  EXPECT_EQ(p.kept, c.kept);
+  EXPECT_EQ(p.options.headless, c.headless);
+  EXPECT_EQ(p.options.framesPerSecond, c.fps);
+  EXPECT_STREQ(p.options.scriptPath, c.script);
+  EXPECT_STREQ(p.options.replayPath, c.replay);
+}
+
+const std::string FPS_RANGE = "tavo: --fps needs a whole number from 1 to 1000";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, FrontEndOptionsTable,
+    testing::Values(
+        OptionsCase{"None", {}, 0, "", {}},
+        OptionsCase{"AdapterLetter", {"v"}, 0, "", {"v"}},
+        OptionsCase{"HeadlessBeforeLetter", {"--headless", "v"}, 0, "", {"v"}, true},
+        OptionsCase{"HeadlessAfterLetter", {"v", "--headless"}, 0, "", {"v"}, true},
+        OptionsCase{"TwoArgumentsKeptInOrder", {"c", "--headless", "v"}, 0, "", {"c", "v"}, true},
+        OptionsCase{"SingleDashIsAnArgument", {"-h"}, 0, "", {"-h"}},
+        OptionsCase{"FpsSeparate", {"--fps", "30"}, 0, "", {}, false, 30},
+        OptionsCase{"FpsJoined", {"--fps=30", "h"}, 0, "", {"h"}, false, 30},
+        OptionsCase{"FpsLowest", {"--fps=1"}, 0, "", {}, false, 1},
+        OptionsCase{"FpsHighest", {"--fps=1000"}, 0, "", {}, false, 1000},
+        OptionsCase{"FpsZero", {"--fps", "0"}, 2, FPS_RANGE, {}},
+        OptionsCase{"FpsTooHigh", {"--fps=1001"}, 2, FPS_RANGE, {}},
+        OptionsCase{"FpsNotANumber", {"--fps", "x"}, 2, FPS_RANGE, {}},
+        OptionsCase{"FpsTrailingText", {"--fps", "30x"}, 2, FPS_RANGE, {}},
+        OptionsCase{"FpsEmpty", {"--fps="}, 2, FPS_RANGE, {}},
+        OptionsCase{"FpsMissing", {"--fps"}, 2, "tavo: option '--fps' needs a value", {}},
+        OptionsCase{"ScriptMissing", {"v", "--script"}, 2, "tavo: option '--script' needs a value",
+                    {}},
+        OptionsCase{"Script", {"--script", "keys.txt"}, 0, "", {}, false, 0, "keys.txt"},
+        OptionsCase{"ReplayJoined", {"--replay=run.rec"}, 0, "", {}, false, 0, nullptr, "run.rec"},
+        OptionsCase{"ScriptWithReplay", {"--script", "a", "--replay", "b"}, 2,
+                    "tavo: --script and --replay cannot be used together", {}},
+        OptionsCase{"Unknown", {"--bogus"}, 2, "tavo: unknown option '--bogus' (see tavo --help)",
+                    {}},
+        OptionsCase{"LongerNameIsUnknown", {"--headlessly"}, 2,
+                    "tavo: unknown option '--headlessly' (see tavo --help)", {}},
+        OptionsCase{"FlagWithValue", {"--headless=1"}, 2, "tavo: option '--headless' takes no value",
+                    {}}),
+    [](const testing::TestParamInfo<OptionsCase>& c) { return std::string(c.param.name); });
+
+TEST(FrontEndOptions, HelpAndVersionAreFlags) {
+  Parsed p = parse({"--help", "--version"});
+  ASSERT_EQ(p.status, 0);
+  EXPECT_TRUE(p.options.help);
+  EXPECT_TRUE(p.options.version);
+  EXPECT_FALSE(p.options.headless);
+}
+
+TEST(FrontEndOptions, RecordAndScreenshotTakeTheirPaths) {
+  Parsed p = parse({"--record", "out.rec", "--screenshot=plan.png"});
+  ASSERT_EQ(p.status, 0);
+  EXPECT_STREQ(p.options.recordPath, "out.rec");
+  EXPECT_STREQ(p.options.screenshotPath, "plan.png");
+  EXPECT_TRUE(p.kept.empty());
+}
+
+TEST(FrontEndOptions, NoArgumentVectorAtAll) {
+  char* argv[] = {nullptr};
+  FrontEndOptions options;
+  char error[64] = "";
+  EXPECT_EQ(parseFrontEndOptions(0, argv, &options, error, sizeof error), 0);
+  EXPECT_EQ(options.argc, 0);
+}
+
+TEST(FrontEndOptions, LongUnknownOptionIsCutToTheMessageRoom) {
+  std::string option = "--" + std::string(300, 'x');
+  std::vector<char*> argv = {const_cast<char*>("tavo"), option.data(), nullptr};
+  FrontEndOptions options;
+  char error[32];
+  EXPECT_EQ(parseFrontEndOptions(2, argv.data(), &options, error, sizeof error), 2);
+  EXPECT_EQ(std::string(error), std::string("tavo: unknown option '--xxxxxxx").substr(0, 31));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The tavo executable run as a whole: copied into a fresh folder with a
+// database beside it, keys on its standard input, its output compared byte
+// for byte (UTF-8, no screen control: standard output is a pipe).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "flow/program_flow.h"
+#include "platform/cp437.h"
+#include "program_run.h"
+#include "temp_folder.h"
+
+namespace {
+
+const std::string INTRODUCTION =
+    "\n\n\n-----   Simulation einer Modell-Autorennbahn mit Ma\xC3\x9Fstab 1:32   -----"
+    "\n\n\n\n10-Runden-Rennen f\xC3\xBCr (l,r) 1 Spieler links,rechts oder  (b) 2 Spieler.\n"
+    "Je 3 Reglerstufen:  (q,i) Bremsen,  (w,o) Langsam,  (e,p) Schnell.\n"
+    "Die erste Zahl im linken und rechten K\xC3\xA4stchen zeigt die Sekunden,\n"
+    "die zweite Zahl ist die Rundenzahl.  Programm beenden : mit ESC."
+    "\n\n\nHardware:    Gut w\xC3\xA4re AT.\n"
+    "Grafikkarten:schlecht ist CGA, besser Hercules-Monochrom, am besten VGA."
+    "\nWenn die Grafik nicht geht, mit tavo c, tavo h oder tavo v einstellen.";
+const std::string PROMPT = "\n\n\n\nWelche Bahn (1-9) ? ";
+const std::string PRESS_E_AND_ABORT =
+    "- bitte Taste E dr\xC3\xBC" "cken -\n\n* Programm-Abbruch *\n";
+const std::string ESC = "\x1B";
+
+std::string utf8(const char* cp437) {
+  std::string text;
+  for (; *cp437 != '\0'; ++cp437) {
+    char out[4];
+    text.append(out, cp437ToUtf8(static_cast<unsigned char>(*cp437), out));
+  }
+  return text;
+}
+
+// The closing notice: its text between the separators is the program's own.
+std::string closingNotice() {
+  const std::string separator = "\n" + std::string(52, '-');
+  return "\n" + separator + utf8(CLOSING_NOTICE_TEXT) + separator + "\n";
+}
+
+// A database of one track section, Tr1, and a few other sections.
+const std::string SMALL_DATABASE =
+    "Kopf\r\n@Info\r\nirgendwas\r\n@Tr1\r\nOval\r\nfrei\r\n0\r\n@Tr10\r\nzehn\r\n";
+
+class EndToEnd : public testing::Test {
+ protected:
+  // "/tmp/tavo-e2e-" and six characters: the database path is longer than
+  // the 20 characters the error report keeps on the current line.
+  TempFolder folder{"tavo-e2e-"};
+
+  std::string install(const std::string& subFolder = "") {
+    std::string where = folder.path + subFolder;
+    std::filesystem::create_directories(where);
+    std::string executable = where + "/tavo";
+    std::filesystem::copy_file(TAVO_BINARY_DIR "/tavo", executable,
+                               std::filesystem::copy_options::overwrite_existing);
+    return executable;
+  }
+
+  void writeDatabase(const std::string& bytes, const std::string& subFolder = "") {
+    folder.write(subFolder.empty() ? "TAVO.GB1" : subFolder.substr(1) + "/TAVO.GB1", bytes);
+  }
+
+  ProgramRun run(const std::string& keys, const std::vector<std::string>& args = {}) {
+    std::string executable = install();
+    return runProgram(executable, executable, args, keys);
+  }
+};
+
+TEST_F(EndToEnd, EscAtThePromptEndsWithTheClosingNotice) {
+  writeDatabase(SMALL_DATABASE);
+  ProgramRun r = run(ESC);
+  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(EndToEnd, OtherKeysAtThePromptAreIgnoredSilently) {
+  writeDatabase(SMALL_DATABASE);
+  ProgramRun r = run("aZq0 \r\n\t-+" + ESC + "1");
+  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(EndToEnd, EndOfInputAtThePromptActsAsEsc) {
+  writeDatabase(SMALL_DATABASE);
+  ProgramRun r = run("x0");
+  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
+  EXPECT_EQ(r.status, 0);
+  r = run("");
+  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(EndToEnd, ArgumentsOtherThanOptionsDoNotChangeTheTextScreen) {
+  writeDatabase(SMALL_DATABASE);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"c", "v"}, {"v"}, {"--headless", "h"}, {"x", "y", "z"}}) {
+    ProgramRun r = run(ESC, args);
+    EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice()) << args.size() << " arguments";
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(EndToEnd, DatabaseBesideTheProgramIsFoundFromAnyFolder) {
+  writeDatabase(SMALL_DATABASE);
+  std::string executable = install();
+  TempFolder elsewhere{"tavo-cwd-"};
+  // Started through PATH: argv[0] names no folder.
+  ProgramRun r = runProgram(executable, "tavo", {}, ESC, elsewhere.path);
+  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
+  EXPECT_EQ(r.status, 0);
+  r = runProgram(executable, "./tavo", {}, ESC, folder.path);
+  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(EndToEnd, MissingDatabaseShowsTheReportWithTheRealPath) {
+  ProgramRun r = run("xE");
+  std::string path = folder.path + "/TAVO.GB1";
+  ASSERT_GT(path.size(), 20u);
+  ASSERT_LE(path.size(), 40u);
+  EXPECT_EQ(r.out, INTRODUCTION +
+                       "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: \n" + path +
+                       " nicht gefunden.\n" + PRESS_E_AND_ABORT);
+  EXPECT_EQ(r.err, "-: No such file or directory\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(EndToEnd, LongDatabasePathIsShownCutTo40Characters) {
+  const std::string deep = "/ein-recht-langer-ordnername";
+  std::string executable = install(deep);
+  std::string path = folder.path + deep + "/TAVO.GB1";
+  ASSERT_GT(path.size(), 40u);
+  // No key at all: the end of input counts as E.
+  ProgramRun r = runProgram(executable, executable, {}, "");
+  EXPECT_EQ(r.out, INTRODUCTION +
+                       "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: \n" +
+                       path.substr(0, 40) + " nicht gefunden.\n" + PRESS_E_AND_ABORT);
+  EXPECT_EQ(r.err, "-: No such file or directory\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(EndToEnd, DatabaseWithoutFinalCrlfShowsTheZ3Report) {
+  writeDatabase("@Tr1\r\nOval\r\nohne Ende");
+  ProgramRun r = run("E");
+  std::string path = folder.path + "/TAVO.GB1";
+  EXPECT_EQ(r.out, INTRODUCTION +
+                       "\nFehler bei Programmstelle: Tl - z3\nFehlerart: >Zeile ohne "
+                       "CRLF-Abschl.<\n Eintrag in  Datei: \n" +
+                       path + " fehlerhaft.\n" + PRESS_E_AND_ABORT);
+  EXPECT_EQ(r.err.rfind("-: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(EndToEnd, DigitWithoutItsSectionEndsWithNotFound) {
+  writeDatabase(SMALL_DATABASE);
+  ProgramRun r = run("a7");
+  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + "7\n\n\n\nTr7 nicht gefunden");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(EndToEnd, FoundTrackEchoesItsDigit) {
+  // What follows the choice grows with the program; only the echo is fixed.
+  folder.write("TAVO.GB1", readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1"));
+  ProgramRun r = run("x1" + std::string(8, '\x1B'), {"--headless"});
+  EXPECT_EQ(r.out.substr(0, INTRODUCTION.size() + PROMPT.size() + 1), INTRODUCTION + PROMPT + "1");
+  EXPECT_FALSE(r.killed);
+}
+
+TEST_F(EndToEnd, UnknownOptionIsRefusedBeforeAnythingRuns) {
+  ProgramRun r = run(ESC, {"--bogus"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tavo: unknown option '--bogus' (see tavo --help)\n");
+  EXPECT_EQ(r.status, 2);
+  r = run(ESC, {"--fps", "0"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(EndToEnd, VersionAndHelpPrintOnlyThemselves) {
+  ProgramRun r = run(ESC, {"--version"});
+  EXPECT_EQ(r.out.rfind("tavo ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  r = run(ESC, {"--help"});
+  EXPECT_EQ(r.out.rfind("Usage: tavo", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find("Welche Bahn"), std::string::npos);
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace

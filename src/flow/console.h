@@ -40,6 +40,10 @@ int32_t wallClockSeconds();
 // cannot tell. The text lives until the next call.
 const char* executablePath();
 
+// Opens /dev/null on each of standard input, output and error that is
+// closed, so that no file the program opens takes their place. Called first.
+void keepStandardStreamsOpen();
+
 // Ends the program with this status after the registered clean-ups have run
 // (terminal restored, window closed). The one way the program ends on failure.
 [[noreturn]] void programExit(int status);

@@ -6,6 +6,7 @@
 #include "flow/program_flow.h"
 
 int main(int argc, char** argv) {
+  keepStandardStreamsOpen();
   FrontEndOptions options;
   char error[256];
   if (parseFrontEndOptions(argc, argv, &options, error, sizeof error) != 0) {

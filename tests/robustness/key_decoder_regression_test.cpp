@@ -31,6 +31,9 @@ struct DecodeCase {
   std::vector<int> codes;
 };
 
+// Test names in the output instead of bytes.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyDecoderRegression : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(KeyDecoderRegression, GivesTheKeysOfADosKeyboard) {

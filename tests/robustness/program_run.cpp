@@ -1,0 +1,182 @@
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string builtExecutable() { return std::string(TAVO_BINARY_DIR) + "/tavo"; }
+std::string shippedDatabase() { return std::string(TAVO_SOURCE_DIR) + "/data/TAVO.GB1"; }
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+namespace {
+
+[[noreturn]] void childFails(const char* what) {
+  std::string message = std::string("test child: ") + what + ": " + std::strerror(errno) + "\n";
+  ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+  (void)ignored;
+  _exit(127);
+}
+
+void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+}  // namespace
+
+ProgramResult runTavo(const ProgramRun& run) {
+  int inPipe[2] = {-1, -1}, outPipe[2], errPipe[2];
+  if (run.input == StandardInput::Text && pipe(inPipe) != 0) throw std::runtime_error("pipe");
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe");
+
+  std::vector<char*> argv;
+  for (const std::string& arg : run.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork");
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    if (run.input == StandardInput::Text) {
+      dup2(inPipe[0], STDIN_FILENO);
+      close(inPipe[0]);
+      close(inPipe[1]);
+    } else if (run.input == StandardInput::DevNull) {
+      int null = open("/dev/null", O_RDONLY);
+      if (null < 0) childFails("open /dev/null");
+      dup2(null, STDIN_FILENO);
+      close(null);
+    } else {
+      close(STDIN_FILENO);
+    }
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    if (!run.workingDirectory.empty() && chdir(run.workingDirectory.c_str()) != 0) childFails("chdir");
+    execv(run.executable.c_str(), argv.data());
+    childFails("exec");
+  }
+
+  close(outPipe[1]);
+  close(errPipe[1]);
+  ProgramResult result;
+  size_t written = 0;
+  int inFd = -1;
+  if (run.input == StandardInput::Text) {
+    close(inPipe[0]);
+    inFd = inPipe[1];
+    setNonBlocking(inFd);
+    if (run.inputText.empty()) {
+      close(inFd);
+      inFd = -1;
+    }
+  }
+  int outFd = outPipe[0], errFd = errPipe[0];
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeLimitSeconds);
+  signal(SIGPIPE, SIG_IGN);  // the program may end before it has read all its input
+  while (outFd >= 0 || errFd >= 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      kill(child, SIGKILL);
+      result.timedOut = true;
+      break;
+    }
+    struct pollfd fds[3];
+    int count = 0;
+    if (outFd >= 0) fds[count++] = {outFd, POLLIN, 0};
+    if (errFd >= 0) fds[count++] = {errFd, POLLIN, 0};
+    if (inFd >= 0) fds[count++] = {inFd, POLLOUT, 0};
+    int ready = poll(fds, static_cast<nfds_t>(count), static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) break;
+    for (int i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == inFd) {
+        ssize_t n = write(inFd, run.inputText.data() + written, run.inputText.size() - written);
+        if (n > 0) written += static_cast<size_t>(n);
+        if (n < 0 || written == run.inputText.size()) {
+          close(inFd);
+          inFd = -1;
+        }
+        continue;
+      }
+      char buffer[65536];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      std::string& sink = fds[i].fd == outFd ? result.out : result.err;
+      if (n > 0) {
+        sink.append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        (fds[i].fd == outFd ? outFd : errFd) = -1;
+      }
+    }
+  }
+  for (int fd : {outFd, errFd, inFd}) {
+    if (fd >= 0) close(fd);
+  }
+  int waitStatus = 0;
+  while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(waitStatus)) {
+    result.exited = true;
+    result.status = WEXITSTATUS(waitStatus);
+  } else if (WIFSIGNALED(waitStatus)) {
+    result.signal = WTERMSIG(waitStatus);
+  }
+  return result;
+}
+
+ProgramDirectory::ProgramDirectory(bool withDatabase) {
+  std::string pattern = (fs::temp_directory_path() / "tavo-robust-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  path = pattern;
+  executable = path + "/tavo";
+  fs::copy_file(builtExecutable(), executable);
+  if (withDatabase) fs::copy_file(shippedDatabase(), databasePath());
+}
+
+ProgramDirectory::~ProgramDirectory() {
+  std::error_code ignored;
+  // A directory made unreadable by a test must be open again to be removed.
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (const auto& item : fs::recursive_directory_iterator(path, ignored)) {
+    fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(path, ignored);
+}
+
+void ProgramDirectory::writeDatabase(const std::string& bytes) const { writeFile(databasePath(), bytes); }
+
+ProgramRun ProgramDirectory::run(StandardInput input, const std::string& text) const {
+  ProgramRun run;
+  run.executable = executable;
+  run.argv = {executable};
+  run.input = input;
+  run.inputText = text;
+  return run;
+}

@@ -1,0 +1,53 @@
+// Runs the built tavo executable as a separate process, the way a user or a
+// script would, and collects what it printed and how it ended. A run that
+// does not end within its time limit is killed and marked, so that a hang
+// fails a test instead of stopping the suite.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class StandardInput { Text, Closed, DevNull };
+
+struct ProgramRun {
+  std::string executable;         // the file to start
+  std::vector<std::string> argv;  // argv[0] included; empty: no arguments at all
+  StandardInput input = StandardInput::Text;
+  std::string inputText;          // with StandardInput::Text; closed after writing
+  std::string workingDirectory;   // empty: unchanged
+  int timeLimitSeconds = 30;
+};
+
+struct ProgramResult {
+  bool exited = false;  // ended through exit (status valid)
+  int status = -1;
+  int signal = 0;       // the signal that ended it, when it did not exit
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+ProgramResult runTavo(const ProgramRun& run);
+
+// A fresh directory that holds a copy of the built tavo and, unless told
+// otherwise, the shipped database beside it. Removed with everything in it.
+struct ProgramDirectory {
+  std::string path;
+  std::string executable;  // path/tavo
+
+  explicit ProgramDirectory(bool withDatabase = true);
+  ~ProgramDirectory();
+  ProgramDirectory(const ProgramDirectory&) = delete;
+  ProgramDirectory& operator=(const ProgramDirectory&) = delete;
+
+  std::string databasePath() const { return path + "/TAVO.GB1"; }
+  void writeDatabase(const std::string& bytes) const;
+  // A run of this copy with argv[0] its full path and the given input.
+  ProgramRun run(StandardInput input, const std::string& text = "") const;
+};
+
+std::string builtExecutable();
+std::string shippedDatabase();
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+bool endsWith(const std::string& text, const std::string& tail);

@@ -1,0 +1,124 @@
+#include "track/track_check.h"
+
+#include <cmath>
+
+#include "track/track.h"
+
+const PlanMode PLAN_MODES[PLAN_MODE_COUNT] = {
+    {"640x480 (VGA)", 639, 479},
+    {"640x200 (CGA)", 639, 199},
+    {"720x348 (Hercules)", 719, 347},
+};
+
+namespace {
+
+constexpr int32_t MARK_DISTANCE = 100;  // the 1 m marks lie this far outside the plate
+constexpr int32_t PLAN_WIDTH_MM = 6400;
+constexpr int32_t PLAN_HEIGHT_MM = 4800;
+constexpr int32_t VIEWPORT_TOP = 5;
+
+int16_t indexOfLaidOutPart(int16_t number) {
+  int16_t count = partCount();
+  for (int16_t index = 1; index <= count; ++index) {
+    if (track.parts[index].number == number) return index;
+  }
+  return 0;
+}
+
+bool fitsInt16(int32_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
+
+void addProblem(TrackProblem* problems, int capacity, int* count, TrackProblemKind kind,
+                int16_t partNumber, int16_t detail, unsigned cutSides = 0) {
+  if (*count < capacity) problems[*count] = TrackProblem{kind, partNumber, detail, cutSides};
+  ++*count;
+}
+
+}  // namespace
+
+int32_t planColumn(const PlanMode& mode, int32_t x) {
+  int32_t low = static_cast<int16_t>(x);
+  return static_cast<int16_t>(low * (mode.maxX + 1) / PLAN_WIDTH_MM);
+}
+
+int32_t planRow(const PlanMode& mode, int32_t y) {
+  int32_t low = static_cast<int16_t>(y);
+  return static_cast<int16_t>(mode.maxY - low * (mode.maxY + 1) / PLAN_HEIGHT_MM);
+}
+
+int32_t lastPlanColumn(const PlanMode& mode) { return mode.maxX - 2; }
+
+int32_t lastPlanRow(const PlanMode& mode) {
+  int32_t stripTop = mode.maxY - (mode.maxY >> 4);
+  return stripTop - 1 - VIEWPORT_TOP;
+}
+
+int16_t partCount() {
+  for (int16_t index = 1; index <= MAX_PARTS; ++index) {
+    if (track.parts[index].kind == 'E') return static_cast<int16_t>(index - 1);
+  }
+  return MAX_PARTS;
+}
+
+bool hasEndRecord() { return partCount() < MAX_PARTS; }
+
+ClosingGap closingGap() {
+  const TrackPart& first = track.parts[1];
+  const TrackPart& end = track.parts[partCount() + 1];
+  double dx = static_cast<double>(end.startX) - first.startX;
+  double dy = static_cast<double>(end.startY) - first.startY;
+  int32_t turn = (static_cast<int32_t>(end.startHeading) - first.startHeading) % 360;
+  if (turn > 180) turn -= 360;
+  if (turn <= -180) turn += 360;
+  return ClosingGap{std::sqrt(dx * dx + dy * dy), static_cast<int16_t>(turn)};
+}
+
+bool closes(const ClosingGap& gap) { return gap.distanceMm <= CLOSING_TOLERANCE_MM && gap.headingDeg == 0; }
+
+unsigned planCutSides(const PlanMode& mode) {
+  int32_t left = track.plateMinX - MARK_DISTANCE;
+  int32_t right = track.plateMaxX + MARK_DISTANCE;
+  int32_t bottom = track.plateMinY - MARK_DISTANCE;
+  int32_t top = track.plateMaxY + MARK_DISTANCE;
+  unsigned cut = 0;
+  // The map is monotonic within 16 bits, so the outermost marks decide.
+  if (!fitsInt16(left) || planColumn(mode, left) < 0) cut |= CUT_LEFT;
+  if (!fitsInt16(right) || planColumn(mode, right) > lastPlanColumn(mode)) cut |= CUT_RIGHT;
+  if (!fitsInt16(bottom) || planRow(mode, bottom) > lastPlanRow(mode)) cut |= CUT_BOTTOM;
+  if (!fitsInt16(top) || planRow(mode, top) < 0) cut |= CUT_TOP;
+  return cut;
+}
+
+int findTrackProblems(TrackProblem* problems, int capacity) {
+  int count = 0;
+  if (!hasEndRecord()) addProblem(problems, capacity, &count, PROBLEM_NO_END_RECORD, 0, 0);
+
+  int16_t startIndex = indexOfLaidOutPart(track.startPartNumber);
+  if (startIndex == 0) {
+    addProblem(problems, capacity, &count, PROBLEM_START_PART_MISSING, track.startPartNumber, 0);
+  } else {
+    // The last part carrying the number holds the start line, as in the layout.
+    const TrackPart& startPart = track.parts[track.startPartIndex];
+    if (track.startLineOffset < 1 || track.startLineOffset >= startPart.straightLength) {
+      addProblem(problems, capacity, &count, PROBLEM_START_LINE_OFF_STRAIGHT, startPart.number, 0);
+    }
+  }
+
+  for (int16_t edge = 0; edge < 2; ++edge) {
+    int16_t number = track.coverPartNumber[edge];
+    if (number != 0 && indexOfLaidOutPart(number) == 0) {
+      addProblem(problems, capacity, &count, PROBLEM_COVER_PART_MISSING, number, edge);
+    }
+  }
+
+  for (int16_t mode = 0; mode < PLAN_MODE_COUNT; ++mode) {
+    unsigned cut = planCutSides(PLAN_MODES[mode]);
+    if (cut != 0) {
+      addProblem(problems, capacity, &count, PROBLEM_DOES_NOT_FIT, 0, mode, cut);
+    }
+  }
+
+  if (!closes(closingGap())) {
+    addProblem(problems, capacity, &count, PROBLEM_DOES_NOT_CLOSE, track.parts[partCount()].number, 0);
+  }
+  return count;
+}

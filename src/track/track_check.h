@@ -1,0 +1,65 @@
+// Checks of a laid-out track that the program itself never makes: whether
+// the circuit closes, whether the plan shows it whole, whether the start
+// line and the cover band name parts that exist. Used by tavo-check and by
+// the tests of the shipped tracks; reads only the global track.
+#pragma once
+
+#include <cstdint>
+
+constexpr double CLOSING_TOLERANCE_MM = 3.0;
+
+// A graphics mode by its largest column and row, as the plan maps onto it.
+struct PlanMode {
+  const char* name;
+  int32_t maxX;
+  int32_t maxY;
+};
+constexpr int PLAN_MODE_COUNT = 3;
+extern const PlanMode PLAN_MODES[PLAN_MODE_COUNT];
+
+// The pixel the plan map gives for a plan coordinate (16-bit on purpose:
+// only the low 16 bits of a coordinate reach the map), relative to the plan
+// viewport's corner, and the last column and row inside that viewport.
+int32_t planColumn(const PlanMode& mode, int32_t x);
+int32_t planRow(const PlanMode& mode, int32_t y);
+int32_t lastPlanColumn(const PlanMode& mode);
+int32_t lastPlanRow(const PlanMode& mode);
+
+// Records before the 'E' record; 40 when there is none.
+int16_t partCount();
+bool hasEndRecord();
+
+// Where the last part ends against where part 1 starts.
+struct ClosingGap {
+  double distanceMm;
+  int16_t headingDeg;  // end heading minus start heading, reduced to -179..180
+};
+ClosingGap closingGap();
+bool closes(const ClosingGap& gap);
+
+// Plate sides whose edge or 1 m marks fall outside the plan viewport.
+constexpr unsigned CUT_LEFT = 1, CUT_RIGHT = 2, CUT_BOTTOM = 4, CUT_TOP = 8;
+unsigned planCutSides(const PlanMode& mode);
+
+enum TrackProblemKind {
+  PROBLEM_NO_END_RECORD,       // no 'E' among the 40 records
+  PROBLEM_START_PART_MISSING,  // no laid-out part carries the start part number
+  // The counting point is not inside the start part's straight: at 0 or
+  // below a car entering the straight is already past it and laps after the
+  // first are never counted; at its length or beyond the car never reaches it.
+  PROBLEM_START_LINE_OFF_STRAIGHT,
+  PROBLEM_COVER_PART_MISSING,  // a cover edge names a part that no laid-out part carries
+  PROBLEM_DOES_NOT_FIT,        // plate or marks cut off in one of the modes
+  PROBLEM_DOES_NOT_CLOSE,      // the last part does not end on part 1's start pose
+};
+
+struct TrackProblem {
+  TrackProblemKind kind;
+  int16_t partNumber;  // the part concerned, 0 when none
+  int16_t detail;      // the cover edge (0 or 1), or the index into PLAN_MODES
+  unsigned cutSides;   // CUT_* bits for PROBLEM_DOES_NOT_FIT
+};
+
+// Fills up to capacity problems of the laid-out track; returns how many
+// were found (also beyond capacity).
+int findTrackProblems(TrackProblem* problems, int capacity);

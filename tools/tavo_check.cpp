@@ -1,0 +1,185 @@
+// tavo-check [FILE]: reads every track section Tr1 to Tr9 of a track
+// database with the game's own reader and geometry, and reports for each its
+// name, size, closing gap and every problem found. Exit status 0 when all
+// tracks are sound, 1 otherwise. Without FILE it checks the TAVO.GB1 that
+// lies beside the executable, the one the game loads.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "flow/console.h"
+#include "platform/key_input.h"
+#include "platform/program_exit.h"
+#include "support/program_path.h"
+#include "support/section_lookup.h"
+#include "support/text_database.h"
+#include "track/section_reader.h"
+#include "track/track.h"
+#include "track/track_check.h"
+#include "track/track_geometry.h"
+
+namespace {
+
+constexpr int16_t DATABASE_SECTION_LIMIT = 50;  // the game's own limit
+constexpr int TRACK_COUNT = 9;
+constexpr int FREE_LINES_AFTER_KEY = 3;
+constexpr int MAX_REPORTED_PROBLEMS = 16;
+
+// The failure seam: the reader, the geometry and the loader end through
+// programExit; the hook jumps back here so the next track can be checked.
+std::jmp_buf failureJump;
+void jumpBack(int status) { std::longjmp(failureJump, status == 0 ? 1 : status); }
+
+const char* skipLine(const char* cursor) {
+  while (*cursor != '\0' && *cursor != '\n') ++cursor;
+  if (*cursor == '\n') ++cursor;
+  return cursor;
+}
+
+int lineOf(const char* section, const char* cursor) {
+  int line = 1;
+  for (const char* p = section; p < cursor; ++p) line += *p == '\n';
+  return line;
+}
+
+void printFreeLine(const char* prefix, const char* line) {
+  conWrite(prefix);
+  char text[128];
+  size_t length = 0;
+  while (line[length] != '\0' && line[length] != '\n' && length + 1 < sizeof text) ++length;
+  std::memcpy(text, line, length);
+  text[length] = '\0';
+  conWrite(text);
+}
+
+void printCutSides(unsigned cut) {
+  const char* names[] = {"left", "right", "bottom", "top"};
+  const char* separator = "";
+  for (int side = 0; side < 4; ++side) {
+    if (cut & (1u << side)) {
+      conPrintf("%s%s", separator, names[side]);
+      separator = ", ";
+    }
+  }
+}
+
+void printProblem(const TrackProblem& problem) {
+  conWrite("\n  problem: ");
+  switch (problem.kind) {
+    case PROBLEM_NO_END_RECORD:
+      conWrite("no 'E' record among the first 40 records; the settings were read from what follows");
+      break;
+    case PROBLEM_START_PART_MISSING:
+      conPrintf("start part %d: no part carries this number (no start line, laps never counted)",
+                problem.partNumber);
+      break;
+    case PROBLEM_START_LINE_OFF_STRAIGHT:
+      conPrintf("part %d: the counting point %d mm is not inside the part's straight of %d mm",
+                problem.partNumber, track.startLineOffset, track.parts[track.startPartIndex].straightLength);
+      break;
+    case PROBLEM_COVER_PART_MISSING:
+      conPrintf("cover edge %d names part %d, which no part carries", problem.detail, problem.partNumber);
+      break;
+    case PROBLEM_DOES_NOT_FIT:
+      conPrintf("the plate or its 1 m marks leave the plan in %s at the ", PLAN_MODES[problem.detail].name);
+      printCutSides(problem.cutSides);
+      break;
+    case PROBLEM_DOES_NOT_CLOSE: {
+      ClosingGap gap = closingGap();
+      conPrintf("part %d does not end on the start of part 1 (%.1f mm, %d degrees off)", problem.partNumber,
+                gap.distanceMm, gap.headingDeg);
+      break;
+    }
+  }
+}
+
+// volatile: these survive the jump back from a failure.
+volatile int checkPhase = 0;  // 0 reading, 1 laying out, 2 done
+
+// Returns the number of problems found in one track section.
+int checkTrack(const char* key, const char* section) {
+  conPrintf("\n%s", key);
+  printFreeLine("  ", skipLine(section));
+  printFreeLine("\n  ", skipLine(skipLine(section)));
+  conWrite("\n  reading ");
+  resetTrack();
+  sectionCursor = section;
+  for (int i = 0; i < FREE_LINES_AFTER_KEY; ++i) sectionCursor = skipLine(sectionCursor);
+  checkPhase = 0;
+  if (setjmp(failureJump) != 0) {
+    if (checkPhase == 0) {
+      conPrintf("\n  problem: the section cannot be read (line %d of the section, key line = 1)",
+                lineOf(section, sectionCursor));
+    } else {
+      conWrite("\n  problem: the track cannot be laid out (see the message above)");
+    }
+    conWrite("\n");
+    return 1;
+  }
+  readTrack();
+  checkPhase = 1;
+  layOutTrack();
+  checkPhase = 2;
+
+  ClosingGap gap = closingGap();
+  conPrintf("\n  %d parts, %ld mm (about %ld m)", partCount(), static_cast<long>(track.totalLength),
+            static_cast<long>((track.totalLength + 500) / 1000));
+  conPrintf("\n  plate %ld x %ld mm, x %ld..%ld, y %ld..%ld", static_cast<long>(track.plateMaxX - track.plateMinX),
+            static_cast<long>(track.plateMaxY - track.plateMinY), static_cast<long>(track.plateMinX),
+            static_cast<long>(track.plateMaxX), static_cast<long>(track.plateMinY),
+            static_cast<long>(track.plateMaxY));
+  conPrintf("\n  closing gap %.1f mm, %d degrees", gap.distanceMm, gap.headingDeg);
+
+  TrackProblem problems[MAX_REPORTED_PROBLEMS];
+  int count = findTrackProblems(problems, MAX_REPORTED_PROBLEMS);
+  for (int i = 0; i < count && i < MAX_REPORTED_PROBLEMS; ++i) printProblem(problems[i]);
+  if (count == 0) conWrite("\n  ok");
+  conWrite("\n");
+  return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))) {
+    std::printf("usage: tavo-check [FILE]\n"
+                "Reads and lays out the tracks Tr1 to Tr9 of a track database (default: the\n"
+                "TAVO.GB1 beside this program) and reports every problem; status 1 if any.\n");
+    return argc > 2 ? 2 : 0;
+  }
+  const char* path = argc == 2 ? argv[1] : programFilePath("TAVO.GB1", argc, argv);
+  // The tool never asks for keys: an error report of the loader must not
+  // wait for the key E.
+  keyQueueClose();
+  setExitHook(jumpBack);
+
+  static TextDatabase database = nullptr;
+  if (setjmp(failureJump) != 0) {
+    setExitHook(nullptr);
+    conPrintf("\n%s: cannot be loaded as a track database\n", path);
+    programExit(1);
+  }
+  database = loadTextDatabase(path, DATABASE_SECTION_LIMIT);
+  conPrintf("%s", path);
+
+  int faultyTracks = 0;
+  for (int digit = 1; digit <= TRACK_COUNT; ++digit) {
+    char key[4];
+    std::snprintf(key, sizeof key, "TR%d", digit);
+    normaliseKey(key);
+    const char* section = findSection(database, key);
+    if (section == nullptr) {
+      conPrintf("\n%s\n  problem: no such section (the game says \"%s nicht gefunden\")\n", key, key);
+      ++faultyTracks;
+      continue;
+    }
+    if (checkTrack(key, section) != 0) ++faultyTracks;
+  }
+  setExitHook(nullptr);
+  if (faultyTracks == 0) {
+    conPrintf("\nall %d tracks ok\n", TRACK_COUNT);
+  } else {
+    conPrintf("\n%d of %d tracks have problems\n", faultyTracks, TRACK_COUNT);
+  }
+  programExit(faultyTracks == 0 ? 0 : 1);
+}

@@ -78,8 +78,24 @@ ProgramResult runTavo(const ProgramRun& run) {
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    int executableFd = -1;
+    if (!run.executableSteps.empty()) {
+      int dirFd = AT_FDCWD;
+      for (const std::string& step : run.executableSteps) {
+        int next = openat(dirFd, step.c_str(), O_RDONLY | O_DIRECTORY);
+        if (next < 0) childFails("open directory step");
+        if (dirFd != AT_FDCWD) close(dirFd);
+        dirFd = next;
+      }
+      executableFd = openat(dirFd, "tavo", O_RDONLY);
+      if (executableFd < 0) childFails("open executable");
+    }
     if (!run.workingDirectory.empty() && chdir(run.workingDirectory.c_str()) != 0) childFails("chdir");
-    execv(run.executable.c_str(), argv.data());
+    if (executableFd >= 0) {
+      fexecve(executableFd, argv.data(), environ);
+    } else {
+      execv(run.executable.c_str(), argv.data());
+    }
     childFails("exec");
   }
 

@@ -15,6 +15,11 @@ struct ProgramRun {
   StandardInput input = StandardInput::Text;
   std::string inputText;          // with StandardInput::Text; closed after writing
   std::string workingDirectory;   // empty: unchanged
+  // When not empty, the executable is "tavo" in the directory reached by
+  // these steps (the first from the current directory, each further one
+  // relative to the one before), so that paths longer than the system
+  // takes in one call can be reached; it is started from its descriptor.
+  std::vector<std::string> executableSteps;
   int timeLimitSeconds = 30;
 };
 

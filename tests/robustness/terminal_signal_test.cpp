@@ -1,0 +1,172 @@
+// The program on a real terminal (a pseudo-terminal): while it reads keys
+// the terminal is in raw mode; however it ends, by its own exit, by Ctrl-C
+// or by a signal, the terminal must be left exactly as it was found.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "program_run.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TerminalRun {
+  int master = -1;
+  pid_t child = -1;
+  std::string screen;
+
+  ~TerminalRun() {
+    if (child > 0) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+  }
+
+  // Starts tavo with the pseudo-terminal as its controlling terminal and
+  // as all three standard streams.
+  bool start(const ProgramDirectory& dir, struct termios* before) {
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+    if (tcgetattr(master, before) != 0) return false;
+    child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+      if (slave > 2) close(slave);
+      close(master);
+      char* argv[] = {const_cast<char*>(dir.executable.c_str()), nullptr};
+      execv(dir.executable.c_str(), argv);
+      _exit(127);
+    }
+    close(slave);
+    return true;
+  }
+
+  // Reads what the program shows until text appears; false after seconds.
+  bool readUntil(const std::string& text, int seconds) {
+    auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (screen.find(text) == std::string::npos) {
+      if (Clock::now() > deadline) return false;
+      struct pollfd fd = {master, POLLIN, 0};
+      if (poll(&fd, 1, 100) > 0) {
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        screen.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    return true;
+  }
+
+  bool waitForRawMode(int seconds) {
+    auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      struct termios now;
+      if (tcgetattr(master, &now) == 0 && (now.c_lflag & ICANON) == 0) return true;
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  // Waits for the end while draining the screen, so that the program can
+  // never block on a full terminal; false after seconds.
+  bool waitForEnd(int* waitStatus, int seconds) {
+    auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      pid_t done = waitpid(child, waitStatus, WNOHANG);
+      if (done == child) {
+        child = -1;
+        return true;
+      }
+      if (Clock::now() > deadline) return false;
+      struct pollfd fd = {master, POLLIN, 0};
+      if (poll(&fd, 1, 20) > 0) {
+        char buffer[4096];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) screen.append(buffer, static_cast<size_t>(n));
+      }
+    }
+  }
+};
+
+void expectSameSettings(const struct termios& before, const struct termios& after) {
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag) << "ICANON/ECHO left switched off";
+  EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc), 0);
+}
+
+enum class Ending { Signal, Bytes };
+
+struct TerminalEnding {
+  const char* name;
+  bool withDatabase;      // false: the program waits in the error report
+  Ending how;
+  int signal;             // sent with kill, or expected from the bytes
+  const char* bytes;      // written to the terminal as keys
+  int expectedExit;       // when it ends by exit; -1: ends by the signal
+};
+
+void PrintTo(const TerminalEnding& c, std::ostream* os) { *os << c.name; }
+
+class TerminalEndsWhileReadingKeys : public testing::TestWithParam<TerminalEnding> {};
+
+TEST_P(TerminalEndsWhileReadingKeys, LeavesTheTerminalAsItWas) {
+  const TerminalEnding& c = GetParam();
+  ProgramDirectory dir(c.withDatabase);
+  TerminalRun run;
+  struct termios before;
+  ASSERT_TRUE(run.start(dir, &before));
+  const char* waitingText = c.withDatabase ? "Welche Bahn (1-9) ? " : "- bitte Taste E dr";
+  ASSERT_TRUE(run.readUntil(waitingText, 20)) << run.screen;
+  ASSERT_TRUE(run.waitForRawMode(10)) << "the program reads keys without raw mode";
+
+  if (c.how == Ending::Signal) {
+    ASSERT_EQ(kill(run.child, c.signal), 0);
+  } else {
+    ASSERT_EQ(write(run.master, c.bytes, std::strlen(c.bytes)), static_cast<ssize_t>(std::strlen(c.bytes)));
+  }
+  int waitStatus = 0;
+  ASSERT_TRUE(run.waitForEnd(&waitStatus, 20)) << "still running:\n" << run.screen;
+  if (c.expectedExit >= 0) {
+    ASSERT_TRUE(WIFEXITED(waitStatus));
+    EXPECT_EQ(WEXITSTATUS(waitStatus), c.expectedExit);
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(waitStatus)) << "status " << waitStatus;
+    EXPECT_EQ(WTERMSIG(waitStatus), c.signal);
+  }
+
+  struct termios after;
+  ASSERT_EQ(tcgetattr(run.master, &after), 0);
+  expectSameSettings(before, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TerminalEndsWhileReadingKeys,
+    testing::Values(
+        TerminalEnding{"sigterm_at_track_prompt", true, Ending::Signal, SIGTERM, "", -1},
+        TerminalEnding{"ctrl_c_at_track_prompt", true, Ending::Bytes, SIGINT, "\x03", -1},
+        TerminalEnding{"sighup_at_track_prompt", true, Ending::Signal, SIGHUP, "", -1},
+        TerminalEnding{"esc_at_track_prompt", true, Ending::Bytes, 0, "\x1b", 0},
+        TerminalEnding{"sigterm_in_error_report", false, Ending::Signal, SIGTERM, "", -1},
+        TerminalEnding{"ctrl_c_in_error_report", false, Ending::Bytes, SIGINT, "\x03", -1},
+        TerminalEnding{"key_e_in_error_report", false, Ending::Bytes, 0, "xE", 1}),
+    [](const testing::TestParamInfo<TerminalEnding>& param) { return std::string(param.param.name); });
+
+}  // namespace

@@ -25,7 +25,7 @@ int16_t indexOfLaidOutPart(int16_t number) {
   return 0;
 }
 
-bool fitsInt16(int32_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
+bool fitsInt16(int64_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
 
 void addProblem(TrackProblem* problems, int capacity, int* count, TrackProblemKind kind,
                 int16_t partNumber, int16_t detail, unsigned cutSides = 0) {
@@ -75,16 +75,17 @@ ClosingGap closingGap() {
 bool closes(const ClosingGap& gap) { return gap.distanceMm <= CLOSING_TOLERANCE_MM && gap.headingDeg == 0; }
 
 unsigned planCutSides(const PlanMode& mode) {
-  int32_t left = track.plateMinX - MARK_DISTANCE;
-  int32_t right = track.plateMaxX + MARK_DISTANCE;
-  int32_t bottom = track.plateMinY - MARK_DISTANCE;
-  int32_t top = track.plateMaxY + MARK_DISTANCE;
+  // 64 bits: a plate at the end of the 32-bit range must not overflow here.
+  int64_t left = int64_t{track.plateMinX} - MARK_DISTANCE;
+  int64_t right = int64_t{track.plateMaxX} + MARK_DISTANCE;
+  int64_t bottom = int64_t{track.plateMinY} - MARK_DISTANCE;
+  int64_t top = int64_t{track.plateMaxY} + MARK_DISTANCE;
   unsigned cut = 0;
   // The map is monotonic within 16 bits, so the outermost marks decide.
-  if (!fitsInt16(left) || planColumn(mode, left) < 0) cut |= CUT_LEFT;
-  if (!fitsInt16(right) || planColumn(mode, right) > lastPlanColumn(mode)) cut |= CUT_RIGHT;
-  if (!fitsInt16(bottom) || planRow(mode, bottom) > lastPlanRow(mode)) cut |= CUT_BOTTOM;
-  if (!fitsInt16(top) || planRow(mode, top) < 0) cut |= CUT_TOP;
+  if (!fitsInt16(left) || planColumn(mode, static_cast<int32_t>(left)) < 0) cut |= CUT_LEFT;
+  if (!fitsInt16(right) || planColumn(mode, static_cast<int32_t>(right)) > lastPlanColumn(mode)) cut |= CUT_RIGHT;
+  if (!fitsInt16(bottom) || planRow(mode, static_cast<int32_t>(bottom)) > lastPlanRow(mode)) cut |= CUT_BOTTOM;
+  if (!fitsInt16(top) || planRow(mode, static_cast<int32_t>(top)) < 0) cut |= CUT_TOP;
   return cut;
 }
 

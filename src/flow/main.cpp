@@ -4,6 +4,14 @@
 #include "flow/console.h"
 #include "flow/front_end_options.h"
 #include "flow/program_flow.h"
+#include "platform/screen.h"
+
+namespace {
+
+// A picture that cannot be written is reported; the run goes on to its report.
+void writeScreenshot() { screenWriteScreenshot(); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   keepStandardStreamsOpen();
@@ -20,6 +28,11 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::puts("tavo " TAVO_VERSION);
     return 0;
+  }
+  screenUseHeadless(options.headless);
+  if (options.screenshotPath != nullptr) {
+    screenSetScreenshotPath(options.screenshotPath);
+    setBeforeGraphicsClose(writeScreenshot);
   }
   programExit(runProgram(options.argc, options.argv));
 }

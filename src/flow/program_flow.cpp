@@ -3,10 +3,19 @@
 #include <cstdio>
 
 #include "flow/console.h"
+#include "flow/end_report.h"
+#include "plan/display_setup.h"
+#include "plan/graphics.h"
+#include "plan/plan_coords.h"
+#include "plan/text_strip.h"
+#include "plan/track_drawing.h"
 #include "support/error_report.h"
 #include "support/program_path.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"
+#include "track/section_reader.h"
+#include "track/track.h"
+#include "track/track_geometry.h"
 
 const char* const INTRODUCTION_TEXT =
     "\n\n\n-----   Simulation einer Modell-Autorennbahn mit Ma\xE1stab 1:32   -----";
@@ -28,6 +37,8 @@ const char* const HARDWARE_HINTS =
 const char* const ADAPTER_HINT =
     "\nWenn die Grafik nicht geht, mit tavo c, tavo h oder tavo v einstellen.";
 const char* const SEPARATOR = "\n----------------------------------------------------";
+
+void (*beforeGraphicsClose)() = nullptr;
 
 struct Entry {
   char trackDigit;
@@ -57,6 +68,12 @@ const char* skipLine(const char* cursor) {
   return cursor;
 }
 
+// Until the race loop exists: the plan stays up until a key is pressed.
+void raceStandIn() {
+  presentFrame();
+  getch();
+}
+
 void printClosingNotice() {
   conWrite("\n");
   conWrite(SEPARATOR);
@@ -69,6 +86,8 @@ void printClosingNotice() {
 
 const char* const CLOSING_NOTICE_TEXT =
     "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\x81r Linux. Gute Fahrt!";
+
+void setBeforeGraphicsClose(void (*hook)()) { beforeGraphicsClose = hook; }
 
 int runProgram(int argc, char** argv) {
   clrscr();
@@ -94,10 +113,23 @@ int runProgram(int argc, char** argv) {
     conPrintf("\n%s nicht gefunden", entry.sectionKey);
     programExit(1);
   }
-  const char* cursor = section;
-  for (int i = 0; i < FREE_LINES_AFTER_KEY; ++i) cursor = skipLine(cursor);
-  (void)cursor;
+  sectionCursor = section;
+  for (int i = 0; i < FREE_LINES_AFTER_KEY; ++i) sectionCursor = skipLine(sectionCursor);
+  readTrack();
+  conWrite("\n\n\n");
 
+  initAngleTable();
+  setupGraphics(adapterLetterFromArgs(argc, argv));
+  drawStatusLine("Rennbahn");
+  // A geometry failure from here on prints its message while the graphics
+  // mode is still open, as the original did.
+  layOutTrack();
+  drawPlan();
+  raceStandIn();
+  if (beforeGraphicsClose != nullptr) beforeGraphicsClose();
+  cleardevice();
+  closegraph();
+  printEndReport(60.0f, entry.trackDigit);
   printClosingNotice();
   return 0;
 }

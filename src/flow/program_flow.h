@@ -4,6 +4,10 @@
 // argc and argv without the front end's options. Returns the exit status.
 int runProgram(int argc, char** argv);
 
+// Called when the race loop has ended, before the graphics close (the
+// front end writes its screenshot there).
+void setBeforeGraphicsClose(void (*hook)());
+
 // The texts of the text screen, as code page 437 bytes.
 extern const char* const INTRODUCTION_TEXT;
 extern const char* const CLOSING_NOTICE_TEXT;

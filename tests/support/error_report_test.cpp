@@ -95,6 +95,8 @@ struct PhraseCase {
   std::string shown;  // the file name phrase as it follows "Datei: "
 };
 
+void PrintTo(const PhraseCase& c, std::ostream* os) { *os << c.fileName.size() << " characters"; }
+
 class FileNamePhrase : public testing::TestWithParam<PhraseCase> {};
 
 TEST_P(FileNamePhrase, ShortNamesStayOnTheLineLongOnesStartOne) {

@@ -22,6 +22,8 @@ struct PathCase {
   std::string result;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.programPath; }
+
 class ProgramFilePath : public testing::TestWithParam<PathCase> {};
 
 TEST_P(ProgramFilePath, JoinsTheProgramsDirectoryAndTheName) {
@@ -78,6 +80,8 @@ struct FolderCase {
   std::string path;
   std::string folder;
 };
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.path; }
 
 class ProgramDirectory : public testing::TestWithParam<FolderCase> {};
 

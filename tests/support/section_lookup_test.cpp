@@ -24,6 +24,8 @@ struct LookupCase {
   const char* found;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << testing::PrintToString(c.key); }
+
 class FindSection : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(FindSection, KeyLineMustEqualTheKeyExactly) {
@@ -57,6 +59,8 @@ struct KeyCase {
   std::string after;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << testing::PrintToString(c.before); }
+
 class NormaliseKey : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(NormaliseKey, FirstLetterOfEachWordCapitalTheRestSmall) {
@@ -71,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TR1", "Tr1"}, KeyCase{"TR9", "Tr9"}, KeyCase{"Tr1", "Tr1"}, KeyCase{"tr1", "Tr1"},
         KeyCase{"\x99L-TANK", "\x99l-Tank"},  // ÖL-TANK: the hyphen starts a word
         KeyCase{"3DIMENSIONAL", "3dimensional"},  // the digit continues the word
-        KeyCase{"A1B2C", "A1b2c"}, KeyCase{"a b", "A"},  // the space ends the key
+        KeyCase{"A1B2C", "A1b2c"}, KeyCase{"X0Y9Z", "X0y9z"},
+        KeyCase{"a b", "A"},  // the space ends the key
         KeyCase{"\x84RGER", "\x8Erger"},                 // ärger: ä made a capital
         KeyCase{"\x8E\x8E\x99\x9A", "\x8E\x84\x94\x81"}, // Ä Ä Ö Ü
         KeyCase{"STRA\xE1" "E", "Stra\xE1" "e"}, KeyCase{"\xE1" "a", "\xE1" "a"},  // ß has no pair
@@ -87,6 +92,10 @@ struct CharCase {
   int pos;
   unsigned char result;
 };
+
+void PrintTo(const CharCase& c, std::ostream* os) {
+  *os << "0x" << std::hex << int(c.ch) << " in " << testing::PrintToString(std::string(c.key));
+}
 
 class NormaliseKeyChar : public testing::TestWithParam<CharCase> {};
 
@@ -107,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CharCase{0x99, "\xE1\x99", 1, 0x94}, CharCase{0xE1, "-\xE1", 1, 0xE1},
                     CharCase{0x80, "A\x80", 1, 0}, CharCase{0xFF, "\xFF", 0, 0},
                     CharCase{' ', "A ", 1, 0}, CharCase{0x1A, "\x1A", 0, 0},
-                    CharCase{'5', "A5", 1, '5'}, CharCase{'-', "a-", 1, '-'}));
+                    CharCase{'5', "A5", 1, '5'}, CharCase{'-', "a-", 1, '-'},
+                    CharCase{'B', "0B", 1, 'b'}, CharCase{'b', "/b", 1, 'B'},
+                    CharCase{'b', ":b", 1, 'B'}));
 
 }  // namespace

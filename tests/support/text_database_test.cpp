@@ -167,6 +167,10 @@ struct CountCase {
   bool loads;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.sections << " sections, limit " << c.limit;
+}
+
 class SectionLimitTest : public LoaderTest, public testing::WithParamInterface<CountCase> {};
 
 TEST_P(SectionLimitTest, LimitCountsSections) {

@@ -77,6 +77,10 @@ void printProblem(const TrackProblem& problem) {
       conPrintf("part %d: the counting point %d mm is not inside the part's straight of %d mm",
                 problem.partNumber, track.startLineOffset, track.parts[track.startPartIndex].straightLength);
       break;
+    case PROBLEM_CLASS_ZERO:
+      conPrintf("part %d: class 0 gives lane radii of 21 and -57 mm, which no car can drive; use class 1 to 4",
+                problem.partNumber);
+      break;
     case PROBLEM_COVER_PART_MISSING:
       conPrintf("cover edge %d names part %d, which no part carries", problem.detail, problem.partNumber);
       break;

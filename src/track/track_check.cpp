@@ -104,6 +104,12 @@ int findTrackProblems(TrackProblem* problems, int capacity) {
     }
   }
 
+  for (int16_t index = 1; index <= partCount(); ++index) {
+    if (track.parts[index].radiusClass == 0) {
+      addProblem(problems, capacity, &count, PROBLEM_CLASS_ZERO, track.parts[index].number, 0);
+    }
+  }
+
   for (int16_t edge = 0; edge < 2; ++edge) {
     int16_t number = track.coverPartNumber[edge];
     if (number != 0 && indexOfLaidOutPart(number) == 0) {

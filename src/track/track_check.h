@@ -48,6 +48,9 @@ enum TrackProblemKind {
   // below a car entering the straight is already past it and laps after the
   // first are never counted; at its length or beyond the car never reaches it.
   PROBLEM_START_LINE_OFF_STRAIGHT,
+  // Class 0 gives lane radii of 21 and -57 mm; the car motion divides by
+  // lane radius plus drift, which can then reach 0.
+  PROBLEM_CLASS_ZERO,
   PROBLEM_COVER_PART_MISSING,  // a cover edge names a part that no laid-out part carries
   PROBLEM_DOES_NOT_FIT,        // plate or marks cut off in one of the modes
   PROBLEM_DOES_NOT_CLOSE,      // the last part does not end on part 1's start pose

@@ -1,0 +1,21 @@
+// The number rules of the race: 32-bit integers whose products wrap, and
+// per-second quantities turned into per-frame steps by the measured frame
+// rate, truncated toward zero.
+#pragma once
+
+#include <cstdint>
+
+// a * b to 32 bits; the wrap is the original's (it never occurs at the
+// speeds and radii of a real track).
+inline int32_t mul32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
+}
+
+// a / b truncating toward zero; the quotient of the one overflowing pair wraps too.
+inline int32_t div32(int32_t a, int32_t b) {
+  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
+  return a / b;
+}
+
+// trunc(x / rate) with x from integers and the rate a 32-bit float.
+inline int32_t perFrame(double x, float rate) { return static_cast<int32_t>(x / static_cast<double>(rate)); }

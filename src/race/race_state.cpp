@@ -1,0 +1,83 @@
+#include "race/race_state.h"
+
+#include "flow/console.h"
+#include "plan/display_info.h"
+#include "plan/text_strip.h"
+#include "race/race_data.h"
+
+namespace {
+
+void clearResults() {
+  race.laneResult[0][0] = 0;
+  race.laneResult[1][0] = 0;
+}
+
+// Every transition that sets the flags sets all of them.
+void enterState(RaceState next, int16_t raceFinished, int16_t demoInterrupted, int16_t computer0,
+                int16_t computer1) {
+  race.state = next;
+  race.stateChanged = 1;
+  race.raceFinished = raceFinished;
+  race.demoInterrupted = demoInterrupted;
+  race.computerDrives[0] = computer0;
+  race.computerDrives[1] = computer1;
+}
+
+int toUpperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+}  // namespace
+
+int16_t isComputerLane(int16_t lane) { return race.computerDrives[lane]; }
+int16_t isRunning() { return race.state != Menu ? 1 : 0; }
+int16_t isQuitting() { return race.state == Quit ? 1 : 0; }
+
+void endRace() { enterState(Menu, 1, 0, 0, 0); }
+
+int handleKey(int code) {
+  const int c = toUpperAscii(code & 0xFF);
+  if (c == 0) return 0;
+  race.lastActivity = wallClockSeconds();
+  const RaceState state = race.state;
+  if ((state == Menu || state == Demo) && (c == 'R' || c == 'L' || c == 'B')) {
+    // R: the player takes the right lane, L the left, B both.
+    enterState(Racing, 0, 0, c == 'R' ? 1 : 0, c == 'L' ? 1 : 0);
+    clearResults();
+    return 0;
+  }
+  if (state == Menu && c == ESC_KEY) {
+    race.state = Quit;
+    return 0;
+  }
+  if (state == Racing && c == ESC_KEY) {
+    clearResults();
+    enterState(Menu, 0, 0, 0, 0);
+    return 0;
+  }
+  if (state == Demo) {
+    // Any key ends the demonstration; the cars go on where they are.
+    enterState(Menu, 0, 1, 0, 0);
+    return c == ESC_KEY ? 0 : c;
+  }
+  return c;
+}
+
+int16_t checkPanelState() {
+  if (race.stateChanged == 0 && race.state == Menu) {
+    if (wallClockSeconds() > race.lastActivity + IDLE_SECONDS) enterState(Demo, 0, 0, 1, 1);
+  }
+  if (race.stateChanged == 0) return 0;
+  if (race.state == Menu || race.state == Demo) {
+    char text[STRIP_TEXT_SIZE];
+    formatMenuLine(text, race.state);
+    drawStatusLine(text);
+  }
+  if (race.state == Menu) {
+    const int16_t white = static_cast<int16_t>(displayInfo.colourCount - 1);
+    drawLaneBox(race.laneResult[0], 0, white);
+    drawLaneBox(race.laneResult[1], 1, white);
+  }
+  race.lastActivity = wallClockSeconds();
+  race.stateChanged = 0;
+  if (race.demoInterrupted == 1) return 0;
+  return race.raceFinished == 0 ? 1 : 0;
+}

@@ -132,7 +132,8 @@ int checkTrack(const char* key, const char* section) {
             static_cast<long>(track.plateMaxY - track.plateMinY), static_cast<long>(track.plateMinX),
             static_cast<long>(track.plateMaxX), static_cast<long>(track.plateMinY),
             static_cast<long>(track.plateMaxY));
-  conPrintf("\n  closing gap %.1f mm, %d degrees", gap.distanceMm, gap.headingDeg);
+  conPrintf("\n  closing gap %.1f mm (x %+ld, y %+ld), %d degrees", gap.distanceMm, static_cast<long>(gap.dxMm),
+            static_cast<long>(gap.dyMm), gap.headingDeg);
 
   TrackProblem problems[MAX_REPORTED_PROBLEMS];
   int count = findTrackProblems(problems, MAX_REPORTED_PROBLEMS);

@@ -64,12 +64,14 @@ bool hasEndRecord() { return partCount() < MAX_PARTS; }
 ClosingGap closingGap() {
   const TrackPart& first = track.parts[1];
   const TrackPart& end = track.parts[partCount() + 1];
-  double dx = static_cast<double>(end.startX) - first.startX;
-  double dy = static_cast<double>(end.startY) - first.startY;
+  int32_t dx = static_cast<int32_t>(static_cast<uint32_t>(end.startX) - static_cast<uint32_t>(first.startX));
+  int32_t dy = static_cast<int32_t>(static_cast<uint32_t>(end.startY) - static_cast<uint32_t>(first.startY));
+  double dxReal = static_cast<double>(end.startX) - first.startX;
+  double dyReal = static_cast<double>(end.startY) - first.startY;
   int32_t turn = (static_cast<int32_t>(end.startHeading) - first.startHeading) % 360;
   if (turn > 180) turn -= 360;
   if (turn <= -180) turn += 360;
-  return ClosingGap{std::sqrt(dx * dx + dy * dy), static_cast<int16_t>(turn)};
+  return ClosingGap{dx, dy, std::sqrt(dxReal * dxReal + dyReal * dyReal), static_cast<int16_t>(turn)};
 }
 
 bool closes(const ClosingGap& gap) { return gap.distanceMm <= CLOSING_TOLERANCE_MM && gap.headingDeg == 0; }

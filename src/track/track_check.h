@@ -31,6 +31,8 @@ bool hasEndRecord();
 
 // Where the last part ends against where part 1 starts.
 struct ClosingGap {
+  int32_t dxMm;  // end point minus part 1's start point
+  int32_t dyMm;
   double distanceMm;
   int16_t headingDeg;  // end heading minus start heading, reduced to -179..180
 };

@@ -83,6 +83,8 @@ TEST(TrackCheck, TheOvalIsSound) {
   EXPECT_EQ(partCount(), 2);
   ClosingGap gap = closingGap();
   EXPECT_DOUBLE_EQ(gap.distanceMm, 2.0);
+  EXPECT_EQ(gap.dxMm, -2);
+  EXPECT_EQ(gap.dyMm, 0);
   EXPECT_EQ(gap.headingDeg, 0);
   EXPECT_TRUE(problemsOf().empty());
 }

@@ -145,8 +145,7 @@ void windowKeyPoll(int mayWait) {
 
 int automaticScale() {
   SDL_Rect usable{0, 0, 0, 0};
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(win.window));
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
   const int fbw = gfx.screen.width;
   int scale = 1;
   // Leave room for the window's frame and the desktop's bars.
@@ -173,15 +172,13 @@ bool windowOpen(std::string& error) {
   }
   win.closedByUser = false;
   win.needsRedraw = true;
-  win.window = SDL_CreateWindow("tavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw, fbw * 3 / 4,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  const int scale = win.scale > 0 ? win.scale : automaticScale();
+  win.window = SDL_CreateWindow("tavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw * scale,
+                                fbw * scale * 3 / 4, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (win.window == nullptr) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
   }
-  const int scale = win.scale > 0 ? win.scale : automaticScale();
-  SDL_SetWindowSize(win.window, fbw * scale, fbw * scale * 3 / 4);
-  SDL_SetWindowPosition(win.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_SetWindowMinimumSize(win.window, 320, 240);
 
   win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);

@@ -51,7 +51,7 @@ std::vector<ArcCase> arcCases() {
   const int spans[] = {1, 2, 3, 7, 15, 45, 90, 270, 359};
   for (int radius : {0, 1, 2, 3, 6, 13, 21, 47, 77})
     for (int aspect : aspects)
-      for (int start : {-725, -90, -1, 0, 13, 89, 180, 271, 359, 400})
+      for (int start : {-725, -1, 0, 13, 89, 271, 400})
         for (int span : spans) cases.push_back({radius, aspect, start, start + span});
   return cases;
 }

@@ -14,6 +14,8 @@ const ModeCase PROGRAM_MODES[3] = {
     {"Hercules", DRIVER_HERCULES, MODE_HERCULES_720x348, 720, 348},
 };
 
+void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
+
 void openHeadless(int driver, int mode) {
   screenUseHeadless(true);
   int d = driver;

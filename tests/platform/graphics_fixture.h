@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct ModeCase {
   int width;
   int height;
 };
+
+void PrintTo(const ModeCase& mode, std::ostream* out);
 
 // The three modes the program opens.
 extern const ModeCase PROGRAM_MODES[3];

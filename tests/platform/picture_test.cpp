@@ -1,6 +1,5 @@
 // PNG pictures of the framebuffer.
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -151,14 +150,13 @@ TEST_F(Pictures, NumberedPictureInAMissingDirectoryFailsCleanly) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST_F(Pictures, UnwritableDirectoryIsAnError) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-  fs::create_directories(dir / "ro");
-  fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+TEST_F(Pictures, ADirectoryThatIsAFileIsAnError) {
+  std::ofstream(dir / "plain") << "not a directory";
   std::string error;
-  EXPECT_FALSE(screenSavePicture((dir / "ro" / "x.png").c_str(), PictureShape::Pixels, error));
-  EXPECT_EQ(screenSaveNumberedPicture((dir / "ro").c_str(), error), "");
-  fs::permissions(dir / "ro", fs::perms::owner_all);
+  EXPECT_FALSE(screenSavePicture((dir / "plain" / "x.png").c_str(), PictureShape::Pixels, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(screenSaveNumberedPicture((dir / "plain").c_str(), error), "");
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ struct ModeExpectation {
   int xAspect;
 };
 
+void PrintTo(const ModeExpectation& e, std::ostream* out) { *out << e.mode.name; }
+
 class ProgramModes : public ::testing::TestWithParam<ModeExpectation> {
  protected:
   void TearDown() override { closegraph(); }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,7 @@ struct WindowCase {
   const char* name;
   const char* videoDriver;
 };
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowShows : public ::testing::TestWithParam<WindowCase> {
  protected:
@@ -205,21 +207,21 @@ TEST_P(WindowShows, F12SavesANumberedPictureInTheWorkingDirectory) {
   EXPECT_EQ(drainKeys(), (std::vector<int>{0, 134, 0, 134}));
 }
 
-TEST_P(WindowShows, F12InAnUnwritableDirectoryReportsAndGoesOn) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+TEST_P(WindowShows, F12WhereNoFileCanBeMadeReportsAndGoesOn) {
   ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
-  const fs::path dir = fs::path(TAVO_BINARY_DIR) / "window_test_pictures" / (std::string(GetParam().name) + "-ro");
-  fs::remove_all(dir);
+  // A working directory that has been removed: no file can be created in
+  // it, whoever runs the test.
+  const fs::path dir = fs::path(TAVO_BINARY_DIR) / "window_test_pictures" / (std::string(GetParam().name) + "-gone");
   fs::create_directories(dir);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   const fs::path before = fs::current_path();
   fs::current_path(dir);
+  fs::remove(dir);
   testing::internal::CaptureStderr();
   sendKey(SDLK_F12);
   const std::string messages = testing::internal::GetCapturedStderr();
   fs::current_path(before);
-  fs::permissions(dir, fs::perms::owner_all);
-  EXPECT_NE(messages.find("cannot save a picture"), std::string::npos);
+  EXPECT_NE(messages.find("cannot save a picture"), std::string::npos) << messages;
+  EXPECT_EQ(drainKeys(), (std::vector<int>{0, 134}));
   presentFrame();
 }
 

@@ -20,6 +20,9 @@ struct OptionsCase {
   const char* replay = nullptr;
 };
 
+// CTest names the cases by what this prints.
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
+
 struct Parsed {
   int status;
   FrontEndOptions options;
@@ -96,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"LongerNameIsUnknown", {"--headlessly"}, 2,
                     "tavo: unknown option '--headlessly' (see tavo --help)", {}},
         OptionsCase{"FlagWithValue", {"--headless=1"}, 2, "tavo: option '--headless' takes no value",
-                    {}}),
-    [](const testing::TestParamInfo<OptionsCase>& c) { return std::string(c.param.name); });
+                    {}}));
 
 TEST(FrontEndOptions, HelpAndVersionAreFlags) {
   Parsed p = parse({"--help", "--version"});

@@ -41,6 +41,9 @@ struct DecodeCase {
   std::vector<int> keys;
 };
 
+// CTest names the cases by what this prints.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyDecoderTable : public KeyDecoderTest, public testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(KeyDecoderTable, GivesTheDosKeyCodes) {
@@ -88,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ThreeByteUtf8", "\xE2\x96\x91", false, {0xB0}},  // light shade
         DecodeCase{"NotInTheCodePage", "\xE2\x82\xAC" "a", false, {'a'}},  // the euro sign
         DecodeCase{"BrokenUtf8", "\xC3" "A", false, {'A'}},
-        DecodeCase{"StrayContinuation", "\xA4" "b", false, {'b'}}),
-    [](const testing::TestParamInfo<DecodeCase>& c) { return std::string(c.param.name); });
+        DecodeCase{"StrayContinuation", "\xA4" "b", false, {'b'}}));
 
 TEST_F(KeyDecoderTest, SequenceSplitAcrossReadsStillGivesOneKey) {
   feed(ESC);

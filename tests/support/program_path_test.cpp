@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "case_label.h"
 #include "support/program_path.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct PathCase {
   std::string result;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.programPath; }
+void PrintTo(const PathCase& c, std::ostream* os) { *os << caseLabel(c.programPath); }
 
 class ProgramFilePath : public testing::TestWithParam<PathCase> {};
 
@@ -81,7 +82,7 @@ struct FolderCase {
   std::string folder;
 };
 
-void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << caseLabel(c.path); }
 
 class ProgramDirectory : public testing::TestWithParam<FolderCase> {};
 

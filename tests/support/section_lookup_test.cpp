@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "case_label.h"
 #include "support/section_lookup.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct LookupCase {
   const char* found;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << testing::PrintToString(c.key); }
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << caseLabel(c.key); }
 
 class FindSection : public testing::TestWithParam<LookupCase> {};
 
@@ -59,7 +60,7 @@ struct KeyCase {
   std::string after;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << testing::PrintToString(c.before); }
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << caseLabel(c.before); }
 
 class NormaliseKey : public testing::TestWithParam<KeyCase> {};
 
@@ -94,7 +95,7 @@ struct CharCase {
 };
 
 void PrintTo(const CharCase& c, std::ostream* os) {
-  *os << "0x" << std::hex << int(c.ch) << " in " << testing::PrintToString(std::string(c.key));
+  *os << caseLabel(std::string(1, static_cast<char>(c.ch))) << " in " << caseLabel(c.key);
 }
 
 class NormaliseKeyChar : public testing::TestWithParam<CharCase> {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fatal_guard.h"
+#include "support/section_lookup.h"
 #include "support/text_database.h"
 #include "temp_folder.h"
 
@@ -328,6 +329,35 @@ TEST_F(LoaderTest, LineRunningPastTheWindowIsALineWithoutCrlf) {
 TEST_F(LoaderTest, SecondLoadReadsItsOwnFile) {
   EXPECT_EQ(load(section("One", {"1"})), (std::vector<std::string>{loaded("One", {"1"})}));
   EXPECT_EQ(load(section("Two")), (std::vector<std::string>{loaded("Two")}));
+}
+
+}  // namespace
+
+namespace {
+
+struct ShippedLoad {
+  TextDatabase table;
+};
+
+void loadShipped(void* context) {
+  static_cast<ShippedLoad*>(context)->table = loadTextDatabase(TAVO_SOURCE_DIR "/data/TAVO.GB1", 50);
+}
+
+TEST(ShippedDatabase, LoadsAndItsTrackKeysAreFound) {
+  presetKeys("E");
+  ShippedLoad load{nullptr};
+  GuardedRun run = runGuarded(loadShipped, &load);
+  ASSERT_FALSE(run.exited) << run.out;
+  char key[] = "TR1";
+  normaliseKey(key);
+  const char* track = findSection(load.table, key);
+  ASSERT_NE(track, nullptr);
+  EXPECT_EQ(std::string(track, 4), "Tr1\n");
+  // Loaded texts hold no CR, and every section is found under its own key.
+  for (char** entry = load.table; *entry != nullptr; ++entry) {
+    EXPECT_EQ(std::string(*entry).find('\r'), std::string::npos);
+    EXPECT_EQ(findSection(load.table, *entry), *entry) << *entry;
+  }
 }
 
 }  // namespace

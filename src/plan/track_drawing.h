@@ -44,7 +44,13 @@ void extendCoverEdge(PlanSegment* edge);
 // low to high: strokes of 1000 mm every 2000 mm, the last cut at high.
 template <typename Visit>
 void walkBorderMarks(int32_t low, int32_t high, Visit visit) {
-  for (int32_t v = low; v < high; v += 2000) {
+  // The strokes lie at 16-bit positions, so after 4096 strokes (4096 x 2000
+  // = 125 x 65536 mm) they repeat exactly: a longer side would only draw the
+  // same strokes again in the same colour, for millions of strokes on a
+  // plate as wide as the 32-bit range. 64 bits, so that such a walk ends.
+  constexpr int64_t STROKES_BEFORE_REPEAT = 4096;
+  const int64_t repeatFrom = int64_t{low} + STROKES_BEFORE_REPEAT * 2000;
+  for (int64_t v = low; v < high && v < repeatFrom; v += 2000) {
     // The stroke's end is a 16-bit value like every coordinate that is drawn.
     int16_t end = static_cast<int16_t>(v + 1000);
     if (high < end) end = static_cast<int16_t>(high);

@@ -29,7 +29,7 @@ std::string goldenPath(char digit) { return GOLDEN_DIR + "plan-tr" + digit + "-v
 class ShippedTrack : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
-    if (!loadShippedTrack(GetParam())) GTEST_SKIP() << "the database has no section Tr" << GetParam();
+    ASSERT_TRUE(loadShippedTrack(GetParam())) << "the database has no section Tr" << GetParam();
   }
   void TearDown() override { closegraph(); }
 };

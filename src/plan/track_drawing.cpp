@@ -6,6 +6,7 @@
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
+#include "track/real_to_int.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ void drawStraightBand(int32_t x, int32_t y, int16_t heading, int32_t length, int
       {x + w * nx, y + w * ny}, {ex + w * nx, ey + w * ny}, {ex - w * nx, ey - w * ny}, {x - w * nx, y - w * ny}};
   int points[8];
   for (int k = 0; k < 4; ++k) {
-    points[2 * k] = screenX(static_cast<int32_t>(corners[k][0]));
-    points[2 * k + 1] = screenY(static_cast<int32_t>(corners[k][1]));
+    points[2 * k] = screenX(truncToInt32(corners[k][0]));
+    points[2 * k + 1] = screenY(truncToInt32(corners[k][1]));
   }
   fillpoly(4, points);
 }
@@ -89,8 +90,8 @@ void drawCurvePiece(int32_t cx, int32_t cy, int16_t a, int16_t pieceAngle, int32
   setfillstyle(FILL_SOLID, c);
   const int16_t middle = static_cast<int16_t>(static_cast<int16_t>(span.start + span.end) / 2);
   if (pieceAngle > SMALLEST_FILLED_PIECE && screenX(halfWidth) > SMALLEST_FILLED_HALF_WIDTH) {
-    const int32_t seedX = static_cast<int32_t>(cosDeg(middle) * radius + cx);
-    const int32_t seedY = static_cast<int32_t>(sinDeg(middle) * radius + cy);
+    const int32_t seedX = truncToInt32(cosDeg(middle) * radius + cx);
+    const int32_t seedY = truncToInt32(sinDeg(middle) * radius + cy);
     floodfill(screenX(seedX), screenY(seedY), c);
   }
 }
@@ -116,15 +117,17 @@ void drawTrackPart(int16_t i) {
 }
 
 void extendCoverEdge(PlanSegment* edge) {
-  double dx = static_cast<double>(edge->to.x - edge->from.x);
-  double dy = static_cast<double>(edge->to.y - edge->from.y);
+  // 32-bit differences that wrap and reals out of range made INT32_MIN, as
+  // everywhere in the geometry: absurd edges stay defined.
+  double dx = static_cast<double>(wrapSub32(edge->to.x, edge->from.x));
+  double dy = static_cast<double>(wrapSub32(edge->to.y, edge->from.y));
   double t = plateFactor(edge->from, dx, dy);
-  edge->to = {static_cast<int32_t>(edge->from.x + t * dx), static_cast<int32_t>(edge->from.y + t * dy)};
+  edge->to = {truncToInt32(edge->from.x + t * dx), truncToInt32(edge->from.y + t * dy)};
 
-  dx = static_cast<double>(edge->from.x - edge->to.x);
-  dy = static_cast<double>(edge->from.y - edge->to.y);
+  dx = static_cast<double>(wrapSub32(edge->from.x, edge->to.x));
+  dy = static_cast<double>(wrapSub32(edge->from.y, edge->to.y));
   t = plateFactor(edge->to, dx, dy);
-  edge->from = {static_cast<int32_t>(edge->to.x + t * dx), static_cast<int32_t>(edge->to.y + t * dy)};
+  edge->from = {truncToInt32(edge->to.x + t * dx), truncToInt32(edge->to.y + t * dy)};
 }
 
 void drawPlan() {
@@ -157,10 +160,10 @@ void drawPlan() {
   useColour(MARK_COLOUR);
   setlinestyle(LINE_SOLID, 0, THICKNESS_NORMAL);
   // The marks' rows and columns beside the plate are 16-bit values.
-  const int16_t below = static_cast<int16_t>(track.plateMinY - MARK_DISTANCE);
-  const int16_t above = static_cast<int16_t>(track.plateMaxY + MARK_DISTANCE);
-  const int16_t left = static_cast<int16_t>(track.plateMinX - MARK_DISTANCE);
-  const int16_t right = static_cast<int16_t>(track.plateMaxX + MARK_DISTANCE);
+  const int16_t below = static_cast<int16_t>(wrapSub32(track.plateMinY, MARK_DISTANCE));
+  const int16_t above = static_cast<int16_t>(wrapAdd32(track.plateMaxY, MARK_DISTANCE));
+  const int16_t left = static_cast<int16_t>(wrapSub32(track.plateMinX, MARK_DISTANCE));
+  const int16_t right = static_cast<int16_t>(wrapAdd32(track.plateMaxX, MARK_DISTANCE));
   walkBorderMarks(track.plateMinX, track.plateMaxX, [&](int16_t from, int16_t to) {
     drawPlanLine(from, below, to, below);
     drawPlanLine(from, above, to, above);

@@ -9,6 +9,8 @@
 #include "plan/plan_coords.h"
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
+#include "race/race_data.h"
+#include "race/race_loop.h"
 #include "support/error_report.h"
 #include "support/program_path.h"
 #include "support/section_lookup.h"
@@ -68,12 +70,6 @@ const char* skipLine(const char* cursor) {
   return cursor;
 }
 
-// Until the race loop exists: the plan stays up until a key is pressed.
-void raceStandIn() {
-  presentFrame();
-  getch();
-}
-
 void printClosingNotice() {
   conWrite("\n");
   conWrite(SEPARATOR);
@@ -125,11 +121,11 @@ int runProgram(int argc, char** argv) {
   // mode is still open, as the original did.
   layOutTrack();
   drawPlan();
-  raceStandIn();
+  runRace();
   if (beforeGraphicsClose != nullptr) beforeGraphicsClose();
   cleardevice();
   closegraph();
-  printEndReport(60.0f, entry.trackDigit);
+  printEndReport(race.framesPerSecond, entry.trackDigit);
   printClosingNotice();
   return 0;
 }

@@ -1,0 +1,45 @@
+// A track section all the way to the drawn plan, as the program shows it:
+// read, laid out and drawn on the headless VGA screen. Whatever numbers a
+// database holds, the drawing stays on its framebuffer and its arithmetic
+// stays defined (a plan far off the screen is simply not seen).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "failure_seam.h"
+#include "plan/display_setup.h"
+#include "plan/plan_coords.h"
+#include "plan/text_strip.h"
+#include "plan/track_drawing.h"
+#include "platform/screen.h"
+#include "track/section_reader.h"
+#include "track/track.h"
+#include "track/track_geometry.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  installFailureSeam();
+  screenUseHeadless(true);
+  initAngleTable();
+  setupGraphics('v');
+  drawStatusLine("Rennbahn");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+  size_t length = nul != nullptr ? static_cast<size_t>(nul - data) : size;
+  char* text = static_cast<char*>(std::malloc(length + 1));
+  std::memcpy(text, data, length);
+  text[length] = '\0';
+
+  resetTrack();
+  sectionCursor = text;
+  int status = RUN_THROUGH_SEAM({
+    readTrack();
+    layOutTrack();
+    drawPlan();
+  });
+  if (status != -1 && status != 1) std::abort();
+  std::free(text);
+  return 0;
+}

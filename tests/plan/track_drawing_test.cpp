@@ -134,3 +134,99 @@ TEST_F(BandDrawing, NoArcDrawsNoPiece) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two straights that cross: part 1 across the plate, part 2 under the cover
+// band along part 1. Laid out by hand, as the geometry would.
+class PlanDrawing : public BandDrawing {
+ protected:
+  void SetUp() override {
+    BandDrawing::SetUp();
+    setfillstyle(FILL_SOLID, BLACK);
+    bar(0, 0, 637, 444);
+    resetTrack();
+    track.plateMinX = 1000;
+    track.plateMinY = 1000;
+    track.plateMaxX = 5000;
+    track.plateMaxY = 4000;
+    track.parts[1] = straight(1, 1500, 2500, 0, 3000, 'N');
+    track.parts[2] = straight(2, 3000, 1200, 90, 2600, 'J');
+    track.parts[3].kind = 'E';
+    track.coverEdge[0] = {{1500, 2657}, {4500, 2657}};
+    track.coverEdge[1] = {{1500, 2343}, {4500, 2343}};
+    track.startLineA = {2000, 2657};
+    track.startLineB = {2000, 2343};
+  }
+  static TrackPart straight(int16_t number, int32_t x, int32_t y, int16_t heading, int32_t length, char cover) {
+    TrackPart p{};
+    p.number = number;
+    p.kind = 'M';
+    p.coverFlag = cover;
+    p.radiusClass = 1;
+    p.startX = x;
+    p.startY = y;
+    p.startHeading = heading;
+    p.straightLength = length;
+    return p;
+  }
+  static int atPlan(int32_t x, int32_t y) { return at(planToScreenX(x), planToScreenY(y)); }
+};
+
+TEST_F(PlanDrawing, CoveredPartsPassUnderTheBand) {
+  drawPlan();
+  EXPECT_EQ(atPlan(3000, 2500), BLACK);  // the crossing: part 1 lies on the band
+  EXPECT_EQ(atPlan(3000, 2620), GREEN);  // part 2 under the band, beside part 1
+  EXPECT_EQ(atPlan(3000, 2380), GREEN);
+  EXPECT_EQ(atPlan(3000, 2000), BLACK);  // part 2 outside the band
+  EXPECT_EQ(atPlan(3000, 3500), BLACK);
+  EXPECT_EQ(atPlan(2500, 2000), GREEN);  // the plate
+  EXPECT_EQ(atPlan(4000, 2500), BLACK);  // part 1
+}
+
+TEST_F(PlanDrawing, UncoveredPartsOnlyAreDrawnWhenNoneIsCovered) {
+  track.parts[2].coverFlag = 'N';
+  drawPlan();
+  EXPECT_EQ(atPlan(3000, 2620), BLACK);
+  EXPECT_EQ(atPlan(3000, 2380), BLACK);
+}
+
+TEST_F(PlanDrawing, CoverEdgesAreLengthenedToThePlate) {
+  drawPlan();
+  // Forward in steps of 150 mm (5 % of 3000) from x = 1500: 4950; backward
+  // in steps of 172.5 mm (5 % of 3450) from there: 1155, truncated from
+  // 1154.99... Both edges alike.
+  for (const PlanSegment& edge : track.coverEdge) {
+    EXPECT_EQ(edge.from.x, 1154);
+    EXPECT_EQ(edge.to.x, 4950);
+  }
+  EXPECT_EQ(track.coverEdge[0].from.y, 2657);
+  EXPECT_EQ(track.coverEdge[0].to.y, 2657);
+  EXPECT_EQ(track.coverEdge[1].from.y, 2343);
+  EXPECT_EQ(track.coverEdge[1].to.y, 2343);
+}
+
+TEST_F(PlanDrawing, StartLineIsThickAndLightGrey) {
+  drawPlan();
+  const int x = planToScreenX(2000);
+  for (int y = planToScreenY(2657); y <= planToScreenY(2343); ++y)
+    for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(at(x + dx, y), START_LINE_COLOUR) << x + dx << "," << y;
+  EXPECT_NE(at(x + 2, planToScreenY(2500)), START_LINE_COLOUR);
+}
+
+TEST_F(PlanDrawing, MarksRunBesideThePlateEdges) {
+  drawPlan();
+  // Along x: 1000..2000 and 3000..4000, 100 mm below and above the plate.
+  for (int32_t y : {900, 4100}) {
+    for (int32_t x : {1000, 1500, 2000, 3000, 4000}) EXPECT_EQ(atPlan(x, y), MARK_COLOUR) << x << "," << y;
+    for (int32_t x : {2500, 4500}) EXPECT_EQ(atPlan(x, y), BLACK) << x << "," << y;
+  }
+  // Along y: 1000..2000 and 3000..4000.
+  for (int32_t x : {900, 5100}) {
+    for (int32_t y : {1000, 1500, 2000, 3000, 3990}) EXPECT_EQ(atPlan(x, y), MARK_COLOUR) << x << "," << y;
+    EXPECT_EQ(atPlan(x, 2500), BLACK) << x;
+    EXPECT_EQ(atPlan(x, 4050), BLACK) << x;
+  }
+}
+
+}  // namespace

@@ -81,6 +81,10 @@ void printProblem(const TrackProblem& problem) {
       conPrintf("part %d: class 0 gives lane radii of 21 and -57 mm, which no car can drive; use class 1 to 4",
                 problem.partNumber);
       break;
+    case PROBLEM_ARCLESS_TIGHT_CLASS:
+      conPrintf("part %d has no arc but class %d: a car near full speed flies off at its end; use class 4",
+                problem.partNumber, problem.detail);
+      break;
     case PROBLEM_COVER_PART_MISSING:
       conPrintf("cover edge %d names part %d, which no part carries", problem.detail, problem.partNumber);
       break;

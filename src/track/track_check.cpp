@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "track/track.h"
+#include "track/track_geometry.h"
 
 const PlanMode PLAN_MODES[PLAN_MODE_COUNT] = {
     {"640x480 (VGA)", 639, 479},
@@ -16,6 +17,19 @@ constexpr int32_t MARK_DISTANCE = 100;  // the 1 m marks lie this far outside th
 constexpr int32_t PLAN_WIDTH_MM = 6400;
 constexpr int32_t PLAN_HEIGHT_MM = 4800;
 constexpr int32_t VIEWPORT_TOP = 5;
+
+// The speed a car settles at on full throttle, and the drift the pull of one
+// frame in an arc of lane radius r leaves (the drift floor): above 70 mm
+// the car has flown off.
+constexpr int32_t TOP_SPEED_MM_S = 3887;
+constexpr int32_t FLY_OFF_DRIFT = 70;
+constexpr int32_t DRIFT_FLOOR_DIVISOR = 500;
+
+bool throwsFastCarsOff(const TrackPart& part) {
+  if (part.arcAngle != 0 || part.radiusClass < 1) return false;
+  int32_t innerLane = classRadius(part.radiusClass) - LANE_OFFSET;
+  return TOP_SPEED_MM_S * TOP_SPEED_MM_S / innerLane / DRIFT_FLOOR_DIVISOR > FLY_OFF_DRIFT;
+}
 
 int16_t indexOfLaidOutPart(int16_t number) {
   int16_t count = partCount();
@@ -109,6 +123,10 @@ int findTrackProblems(TrackProblem* problems, int capacity) {
   for (int16_t index = 1; index <= partCount(); ++index) {
     if (track.parts[index].radiusClass == 0) {
       addProblem(problems, capacity, &count, PROBLEM_CLASS_ZERO, track.parts[index].number, 0);
+    }
+    if (throwsFastCarsOff(track.parts[index])) {
+      addProblem(problems, capacity, &count, PROBLEM_ARCLESS_TIGHT_CLASS, track.parts[index].number,
+                 track.parts[index].radiusClass);
     }
   }
 

@@ -137,13 +137,28 @@ TEST(TrackCheck, CoverPartsAndClassZero) {
   EXPECT_TRUE(classZero);
 }
 
+// Measured with the car motion: at full speed the one frame in the arc
+// section of angle 0 leaves a drift of lateral pull / 500, above 70 mm from
+// class 3 down (inner lane 414 mm: 3887^2 / 414 / 500 = 72).
+TEST(TrackCheck, StraightsOfTightClassesThrowFastCarsOff) {
+  for (int16_t cls = 1; cls <= 4; ++cls) {
+    buildOval();
+    track.parts[2].arcAngle = 0;
+    track.parts[2].radiusClass = cls;
+    layOutTrack();
+    bool flagged = false;
+    for (const TrackProblem& p : problemsOf()) flagged |= p.kind == PROBLEM_ARCLESS_TIGHT_CLASS && p.partNumber == 2;
+    EXPECT_EQ(flagged, cls < 4) << "class " << cls;
+  }
+}
+
 TEST(TrackCheck, NoEndRecordAmongForty) {
   resetTrack();
   for (int i = 1; i <= MAX_PARTS; ++i) {
     track.parts[i].number = static_cast<int16_t>(i);
     track.parts[i].kind = 'M';
     track.parts[i].lengthOrRef = 10;
-    track.parts[i].radiusClass = 1;
+    track.parts[i].radiusClass = 4;
   }
   track.startPartNumber = 1;
   track.startLineOffset = 5;

@@ -23,6 +23,8 @@ mkdir -p "$findings"
 # list that; the targets free what they can between inputs.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The plan target draws on the headless screen; SDL must never look for a display.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 run_target() {
   local fuzzer=$1 name

@@ -165,11 +165,12 @@ int main(int argc, char** argv) {
   static TextDatabase database = nullptr;
   if (setjmp(failureJump) != 0) {
     setExitHook(nullptr);
-    conPrintf("\n%s: cannot be loaded as a track database\n", path);
+    // The path is the system's text, not code page 437.
+    std::printf("\n%s: cannot be loaded as a track database\n", path);
     programExit(1);
   }
   database = loadTextDatabase(path, DATABASE_SECTION_LIMIT);
-  conPrintf("%s", path);
+  std::printf("%s", path);
 
   int faultyTracks = 0;
   for (int digit = 1; digit <= TRACK_COUNT; ++digit) {

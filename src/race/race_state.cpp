@@ -31,7 +31,10 @@ int16_t isComputerLane(int16_t lane) { return race.computerDrives[lane]; }
 int16_t isRunning() { return race.state != Menu ? 1 : 0; }
 int16_t isQuitting() { return race.state == Quit ? 1 : 0; }
 
-void endRace() { enterState(Menu, 1, 0, 0, 0); }
+void endRace() {
+  // Only a race or a demonstration ends so; a loop about to quit stays quitting.
+  if (race.state == Racing || race.state == Demo) enterState(Menu, 1, 0, 0, 0);
+}
 
 int handleKey(int code) {
   const int c = toUpperAscii(code & 0xFF);

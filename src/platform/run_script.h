@@ -1,0 +1,52 @@
+// The text format of scripted and recorded runs: keys before the race and
+// at given frames of the race loop, and the clock of every frame. The parser
+// is pure and bounded: any bytes give either a script or an error message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Limits that keep a script's memory and run bounded.
+constexpr size_t SCRIPT_MAX_BYTES = 16u << 20;
+constexpr size_t SCRIPT_MAX_KEYS = 1u << 20;
+constexpr size_t SCRIPT_MAX_SECONDS = 1u << 20;
+constexpr int32_t SCRIPT_MAX_FRAME = 100000000;
+constexpr int32_t SCRIPT_MAX_CLOCK_FRAMES = 100000;
+constexpr int32_t SCRIPT_MAX_PACE = 1000;
+// The second the virtual clock reads before its first "second" line.
+constexpr int32_t SCRIPT_START_SECOND = 1000000;
+
+struct ScriptKey {
+  int32_t frame;  // frame of the race loop, 1 for the first
+  int16_t lane;   // the lane step whose key read may take it first (0 or 1)
+  int16_t code;   // 0..255, as getch returns it
+};
+
+struct ScriptSecond {
+  int32_t frame;   // from this frame on (0: before the first frame)
+  int32_t second;  // the clock reads this
+};
+
+struct RunScript {
+  int32_t clockFrames = 60;  // one virtual second every this many frames; 0: only "second" lines
+  int32_t pace = 0;          // frames per second the session was paced at (recordings); 0: not given
+  int32_t endFrame = -1;     // the input ends at this frame's key read of endLane; -1: after the last key
+  int16_t endLane = 0;
+  bool logLanes = false;     // print every lane message shown on standard error
+  std::vector<int16_t> promptKeys;  // keys before the race loop, in order
+  std::vector<ScriptKey> keys;      // sorted by frame and lane, written order kept within
+  std::vector<ScriptSecond> seconds;  // sorted by frame; for equal frames the last one counts
+};
+
+// Parses size bytes of script text. On failure returns false and puts
+// "line N: what" into error; script is then unspecified.
+bool parseRunScript(const unsigned char* data, size_t size, RunScript& script, std::string& error);
+
+// The second the clock of script reads in frame (0: before the first frame).
+int32_t scriptSecondAt(const RunScript& script, int32_t frame);
+
+// One key code as a script token: the character itself where it is plain
+// and visible, else a name (Esc, Enter, ...) or code:N.
+std::string scriptKeyToken(int code);

@@ -142,6 +142,20 @@ int checkTrack(const char* key, const char* section) {
   TrackProblem problems[MAX_REPORTED_PROBLEMS];
   int count = findTrackProblems(problems, MAX_REPORTED_PROBLEMS);
   for (int i = 0; i < count && i < MAX_REPORTED_PROBLEMS; ++i) printProblem(problems[i]);
+  TrackOverlap overlaps[MAX_REPORTED_PROBLEMS];
+  int overlapCount = findTrackOverlaps(overlaps, MAX_REPORTED_PROBLEMS);
+  for (int i = 0; i < overlapCount && i < MAX_REPORTED_PROBLEMS; ++i) {
+    const TrackOverlap& o = overlaps[i];
+    if (o.firstPart == o.secondPart) {
+      conPrintf("\n  problem: part %d runs into itself near (%ld, %ld)", o.firstPart, static_cast<long>(o.near.x),
+                static_cast<long>(o.near.y));
+    } else {
+      conPrintf("\n  problem: parts %d and %d touch near (%ld, %ld), %ld mm apart, outside a crossing under the cover band",
+                o.firstPart, o.secondPart, static_cast<long>(o.near.x), static_cast<long>(o.near.y),
+                static_cast<long>(o.distanceMm));
+    }
+  }
+  count += overlapCount;
   if (count == 0) conWrite("\n  ok");
   conWrite("\n");
   return count;

@@ -1,8 +1,10 @@
 #include "track/track_check.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "track/track.h"
+#include "track/real_to_int.h"
 #include "track/track_geometry.h"
 
 const PlanMode PLAN_MODES[PLAN_MODE_COUNT] = {
@@ -148,4 +150,129 @@ int findTrackProblems(TrackProblem* problems, int capacity) {
     addProblem(problems, capacity, &count, PROBLEM_DOES_NOT_CLOSE, track.parts[partCount()].number, 0);
   }
   return count;
+}
+
+namespace {
+
+constexpr int MAX_SAMPLES = 4096;
+constexpr double SAMPLE_STEP_MM = 25.0;
+// Points of the same stretch of roadway lie closer than a roadway width only
+// when they are near each other along the track (a class 1 curve: 167 mm).
+constexpr double SAME_STRETCH_MM = 500.0;
+
+struct CentreSample {
+  double x, y;
+  double along;  // mm from the start of part 1
+  int16_t index;  // table index of the part
+};
+
+struct SampleTable {
+  CentreSample samples[MAX_SAMPLES];
+  int count;
+  double length;
+};
+
+SampleTable sampleTable;
+
+double radiansOf(double degrees) { return degrees * GEOMETRY_PI / 180.0; }
+
+void addSample(double x, double y, double along, int16_t index) {
+  if (sampleTable.count >= MAX_SAMPLES) return;
+  sampleTable.samples[sampleTable.count++] = CentreSample{x, y, along, index};
+}
+
+// The centre line as the geometry laid it out: each part's straight, then
+// its arc around the stored centre.
+void sampleCentreLine() {
+  sampleTable.count = 0;
+  int16_t count = partCount();
+  double total = 0;
+  for (int16_t index = 1; index <= count; ++index) {
+    const TrackPart& part = track.parts[index];
+    double arc = std::fabs(part.arcAngle * GEOMETRY_PI / 180.0 * part.radius[1]);
+    total += std::fabs(static_cast<double>(part.straightLength)) + arc;
+  }
+  double step = std::fmax(SAMPLE_STEP_MM, total / (MAX_SAMPLES - 2 * MAX_PARTS));
+  double along = 0;
+  for (int16_t index = 1; index <= count; ++index) {
+    const TrackPart& part = track.parts[index];
+    double heading = radiansOf(part.startHeading);
+    double length = part.straightLength;
+    int steps = static_cast<int>(std::fabs(length) / step) + 1;
+    for (int k = 0; k < steps; ++k) {
+      double t = length * k / steps;
+      addSample(part.startX + t * std::cos(heading), part.startY + t * std::sin(heading), along + std::fabs(t), index);
+    }
+    along += std::fabs(length);
+    double radius = part.radius[1];
+    double turned = std::fabs(part.arcAngle * GEOMETRY_PI / 180.0 * radius);
+    int arcSteps = static_cast<int>(turned / step) + 1;
+    // The polar angle of the arc's start as seen from its centre.
+    double sign = part.turn == 'R' ? -1.0 : 1.0;
+    double startAngle = heading - sign * GEOMETRY_PI / 2;
+    for (int k = 0; k < arcSteps; ++k) {
+      double angle = startAngle + sign * radiansOf(part.arcAngle) * k / arcSteps;
+      addSample(part.arcCentreX + radius * std::cos(angle), part.arcCentreY + radius * std::sin(angle),
+                along + turned * k / arcSteps, index);
+    }
+    along += turned;
+  }
+  sampleTable.length = along;
+}
+
+// The side of the directed line a to b that (x, y) lies on, as the car drawing tells it.
+bool rightOf(const PlanSegment& edge, double x, double y) {
+  return (x - edge.from.x) * (edge.to.y - edge.from.y) > (edge.to.x - edge.from.x) * (y - edge.from.y);
+}
+
+bool insideCoverBand(double x, double y) {
+  return rightOf(track.coverEdge[0], x, y) != rightOf(track.coverEdge[1], x, y);
+}
+
+}  // namespace
+
+int findTrackOverlaps(TrackOverlap* overlaps, int capacity) {
+  sampleCentreLine();
+  int found = 0;
+  int16_t count = partCount();
+  // The closest approach per pair of parts, so that each pair is told once.
+  static int32_t closest[MAX_PARTS + 1][MAX_PARTS + 1];
+  static PlanPoint where[MAX_PARTS + 1][MAX_PARTS + 1];
+  for (int a = 0; a <= MAX_PARTS; ++a) {
+    for (int b = 0; b <= MAX_PARTS; ++b) closest[a][b] = INT32_MAX;
+  }
+  const double limit = OVERLAP_DISTANCE_MM;
+  for (int i = 0; i < sampleTable.count; ++i) {
+    const CentreSample& p = sampleTable.samples[i];
+    for (int j = i + 1; j < sampleTable.count; ++j) {
+      const CentreSample& q = sampleTable.samples[j];
+      double dx = p.x - q.x;
+      double dy = p.y - q.y;
+      if (std::fabs(dx) >= limit || std::fabs(dy) >= limit) continue;
+      double apart = q.along - p.along;
+      if (std::fmin(apart, sampleTable.length - apart) < SAME_STRETCH_MM) continue;
+      double distance = std::sqrt(dx * dx + dy * dy);
+      if (distance >= limit) continue;
+      double mx = (p.x + q.x) / 2;
+      double my = (p.y + q.y) / 2;
+      bool covered = track.parts[p.index].coverFlag == 'J' || track.parts[q.index].coverFlag == 'J';
+      if (covered && insideCoverBand(mx, my)) continue;  // a crossing under the band
+      int a = p.index < q.index ? p.index : q.index;
+      int b = p.index < q.index ? q.index : p.index;
+      if (static_cast<int32_t>(distance) < closest[a][b]) {
+        closest[a][b] = static_cast<int32_t>(distance);
+        where[a][b] = PlanPoint{truncToInt32(mx), truncToInt32(my)};
+      }
+    }
+  }
+  for (int a = 1; a <= count; ++a) {
+    for (int b = a; b <= count; ++b) {
+      if (closest[a][b] == INT32_MAX) continue;
+      if (found < capacity) {
+        overlaps[found] = TrackOverlap{track.parts[a].number, track.parts[b].number, where[a][b], closest[a][b]};
+      }
+      ++found;
+    }
+  }
+  return found;
 }

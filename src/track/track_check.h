@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "track/track.h"
+
 constexpr double CLOSING_TOLERANCE_MM = 3.0;
 
 // A graphics mode by its largest column and row, as the plan maps onto it.
@@ -72,3 +74,17 @@ struct TrackProblem {
 // Fills up to capacity problems of the laid-out track; returns how many
 // were found (also beyond capacity).
 int findTrackProblems(TrackProblem* problems, int capacity);
+
+// Two stretches of roadway that touch although they lie far apart along the
+// track, outside a crossing (a covered part inside the cover band). One entry
+// per pair of parts, with the point where they come closest.
+struct TrackOverlap {
+  int16_t firstPart;   // part numbers
+  int16_t secondPart;
+  PlanPoint near;
+  int32_t distanceMm;  // between the centre lines
+};
+constexpr int32_t OVERLAP_DISTANCE_MM = 158;  // two roadways of 157 mm touch closer than this
+// Samples the centre line (a few thousand points, so it is kept out of
+// findTrackProblems); returns the number of overlapping pairs of parts.
+int findTrackOverlaps(TrackOverlap* overlaps, int capacity);

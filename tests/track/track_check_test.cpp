@@ -169,3 +169,58 @@ TEST(TrackCheck, NoEndRecordAmongForty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A figure eight: the two diagonals cross in the middle.
+void buildFigureEight() {
+  buildTrack(2769, 3031, 315, {{1, 'M', 1220, 'N', 4, 'L', 270}, {2, 'M', 1216, 'J', 4, 'R', 180},
+                               {3, 'M', 0, 'N', 4, 'R', 90}});
+}
+
+TEST(TrackOverlaps, ACrossingWithoutCoverBandIsAnOverlap) {
+  buildFigureEight();
+  layOutTrack();
+  TrackOverlap overlaps[4];
+  ASSERT_EQ(findTrackOverlaps(overlaps, 4), 1);
+  EXPECT_EQ(overlaps[0].firstPart, 1);
+  EXPECT_EQ(overlaps[0].secondPart, 2);
+  EXPECT_NEAR(overlaps[0].near.x, 3200, 30);  // the middle of the eight
+  EXPECT_NEAR(overlaps[0].near.y, 2600, 30);
+  EXPECT_LT(overlaps[0].distanceMm, 25);
+}
+
+TEST(TrackOverlaps, ACoveredPartMayCrossUnderTheBand) {
+  buildFigureEight();
+  track.coverSide[0] = 'L';
+  track.coverPartNumber[0] = 1;
+  track.coverSide[1] = 'R';
+  track.coverPartNumber[1] = 1;
+  layOutTrack();
+  TrackOverlap overlaps[4];
+  EXPECT_EQ(findTrackOverlaps(overlaps, 4), 0);
+  // Without the J flag the band does not excuse the crossing.
+  track.parts[2].coverFlag = 'N';
+  EXPECT_EQ(findTrackOverlaps(overlaps, 4), 1);
+}
+
+TEST(TrackOverlaps, TightCurvesAndTheOvalDoNotCount) {
+  buildOval();
+  layOutTrack();
+  TrackOverlap overlaps[4];
+  EXPECT_EQ(findTrackOverlaps(overlaps, 4), 0);
+  // A class 1 hairpin: its straights lie 278 mm apart.
+  buildTrack(1000, 1000, 0, {{1, 'M', 2000, 'N', 1, 'L', 180}, {2, 'M', 2000, 'N', 1, 'L', 180}});
+  layOutTrack();
+  EXPECT_EQ(findTrackOverlaps(overlaps, 4), 0);
+  // Two parallel straights 150 mm apart touch.
+  buildTrack(1000, 1000, 0, {{1, 'M', 2000, 'N', 1, 'L', 0}, {2, 'M', 2000, 'N', 1, 'L', 0}});
+  layOutPart(1);
+  track.parts[2].startX = 1000;
+  track.parts[2].startY = 1150;
+  layOutPart(2);
+  ASSERT_EQ(findTrackOverlaps(overlaps, 4), 1);
+  EXPECT_EQ(overlaps[0].distanceMm, 150);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -63,6 +64,23 @@ ProgramResult runTavo(const ProgramRun& run) {
   if (child < 0) throw std::runtime_error("fork");
   if (child == 0) {
     signal(SIGPIPE, SIG_DFL);
+    int executableFd = -1;
+    if (!run.executableSteps.empty()) {
+      int dirFd = AT_FDCWD;
+      for (const std::string& step : run.executableSteps) {
+        int next = openat(dirFd, step.c_str(), O_RDONLY | O_DIRECTORY);
+        if (next < 0) childFails("open directory step");
+        if (dirFd != AT_FDCWD) close(dirFd);
+        dirFd = next;
+      }
+      // Above the standard descriptors, so that closing standard input
+      // below cannot leave the executable itself as the program's input.
+      int opened = openat(dirFd, "tavo", O_RDONLY | O_CLOEXEC);
+      if (opened < 0) childFails("open executable");
+      executableFd = fcntl(opened, F_DUPFD_CLOEXEC, 10);
+      close(opened);
+      if (dirFd != AT_FDCWD) close(dirFd);
+    }
     if (run.input == StandardInput::Text) {
       dup2(inPipe[0], STDIN_FILENO);
       close(inPipe[0]);
@@ -78,18 +96,6 @@ ProgramResult runTavo(const ProgramRun& run) {
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-    int executableFd = -1;
-    if (!run.executableSteps.empty()) {
-      int dirFd = AT_FDCWD;
-      for (const std::string& step : run.executableSteps) {
-        int next = openat(dirFd, step.c_str(), O_RDONLY | O_DIRECTORY);
-        if (next < 0) childFails("open directory step");
-        if (dirFd != AT_FDCWD) close(dirFd);
-        dirFd = next;
-      }
-      executableFd = openat(dirFd, "tavo", O_RDONLY);
-      if (executableFd < 0) childFails("open executable");
-    }
     if (!run.workingDirectory.empty() && chdir(run.workingDirectory.c_str()) != 0) childFails("chdir");
     if (executableFd >= 0) {
       fexecve(executableFd, argv.data(), environ);
@@ -157,6 +163,12 @@ ProgramResult runTavo(const ProgramRun& run) {
   }
   int waitStatus = 0;
   while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  // In the sanitizer build the program under test is sanitized too: any
+  // report of it fails the test, whatever the test itself expects.
+  if (result.err.find("runtime error:") != std::string::npos ||
+      result.err.find("ERROR: AddressSanitizer") != std::string::npos) {
+    ADD_FAILURE() << "sanitizer report from the program:\n" << result.err;
   }
   if (WIFEXITED(waitStatus)) {
     result.exited = true;

@@ -37,7 +37,7 @@ struct TerminalRun {
 
   // Starts tavo with the pseudo-terminal as its controlling terminal and
   // as all three standard streams.
-  bool start(const ProgramDirectory& dir, struct termios* before) {
+  bool start(const ProgramDirectory& dir, struct termios* before, bool headless) {
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
     if (tcgetattr(master, before) != 0) return false;
@@ -49,7 +49,8 @@ struct TerminalRun {
       for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
       if (slave > 2) close(slave);
       close(master);
-      char* argv[] = {const_cast<char*>(dir.executable.c_str()), nullptr};
+      char headlessOption[] = "--headless";
+      char* argv[] = {const_cast<char*>(dir.executable.c_str()), headless ? headlessOption : nullptr, nullptr};
       execv(dir.executable.c_str(), argv);
       _exit(127);
     }
@@ -85,9 +86,18 @@ struct TerminalRun {
 
   // Waits for the end while draining the screen, so that the program can
   // never block on a full terminal; false after seconds.
-  bool waitForEnd(int* waitStatus, int seconds) {
+  // When keys are given they are typed again every half second: a key that
+  // arrives while the program empties the keyboard buffer (at the start of
+  // the race) is dropped on purpose.
+  bool waitForEnd(int* waitStatus, int seconds, const char* keys = nullptr) {
     auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    auto nextTyping = Clock::now() + std::chrono::milliseconds(500);
     for (;;) {
+      if (keys != nullptr && Clock::now() > nextTyping) {
+        ssize_t ignored = write(master, keys, std::strlen(keys));
+        (void)ignored;
+        nextTyping = Clock::now() + std::chrono::milliseconds(500);
+      }
       pid_t done = waitpid(child, waitStatus, WNOHANG);
       if (done == child) {
         child = -1;
@@ -121,6 +131,7 @@ struct TerminalEnding {
   int signal;             // sent with kill, or expected from the bytes
   const char* bytes;      // written to the terminal as keys
   int expectedExit;       // when it ends by exit; -1: ends by the signal
+  const char* track = nullptr;  // a track digit typed first: the ending comes in the race
 };
 
 void PrintTo(const TerminalEnding& c, std::ostream* os) { *os << c.name; }
@@ -132,10 +143,16 @@ TEST_P(TerminalEndsWhileReadingKeys, LeavesTheTerminalAsItWas) {
   ProgramDirectory dir(c.withDatabase);
   TerminalRun run;
   struct termios before;
-  ASSERT_TRUE(run.start(dir, &before));
+  ASSERT_TRUE(run.start(dir, &before, c.track != nullptr));
   const char* waitingText = c.withDatabase ? "Welche Bahn (1-9) ? " : "- bitte Taste E dr";
   ASSERT_TRUE(run.readUntil(waitingText, 20)) << run.screen;
   ASSERT_TRUE(run.waitForRawMode(10)) << "the program reads keys without raw mode";
+  if (c.track != nullptr) {
+    ASSERT_EQ(write(run.master, c.track, 1), 1);
+    // The dots of the parts read, and the three line breaks before the
+    // graphics open; the race loop follows at once.
+    ASSERT_TRUE(run.readUntil(".\r\n\r\n\r\n", 20)) << run.screen;
+  }
 
   if (c.how == Ending::Signal) {
     ASSERT_EQ(kill(run.child, c.signal), 0);
@@ -143,7 +160,8 @@ TEST_P(TerminalEndsWhileReadingKeys, LeavesTheTerminalAsItWas) {
     ASSERT_EQ(write(run.master, c.bytes, std::strlen(c.bytes)), static_cast<ssize_t>(std::strlen(c.bytes)));
   }
   int waitStatus = 0;
-  ASSERT_TRUE(run.waitForEnd(&waitStatus, 20)) << "still running:\n" << run.screen;
+  ASSERT_TRUE(run.waitForEnd(&waitStatus, 20, c.how == Ending::Bytes ? c.bytes : nullptr))
+      << "still running:\n" << run.screen;
   if (c.expectedExit >= 0) {
     ASSERT_TRUE(WIFEXITED(waitStatus));
     EXPECT_EQ(WEXITSTATUS(waitStatus), c.expectedExit);
@@ -166,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalEnding{"esc_at_track_prompt", true, Ending::Bytes, 0, "\x1b", 0},
         TerminalEnding{"sigterm_in_error_report", false, Ending::Signal, SIGTERM, "", -1},
         TerminalEnding{"ctrl_c_in_error_report", false, Ending::Bytes, SIGINT, "\x03", -1},
-        TerminalEnding{"key_e_in_error_report", false, Ending::Bytes, 0, "xE", 1}),
+        TerminalEnding{"key_e_in_error_report", false, Ending::Bytes, 0, "xE", 1},
+        TerminalEnding{"sigterm_in_race", true, Ending::Signal, SIGTERM, "", -1, "1"},
+        TerminalEnding{"ctrl_c_in_race", true, Ending::Bytes, SIGINT, "\x03", -1, "1"},
+        TerminalEnding{"esc_in_race", true, Ending::Bytes, 0, "\x1b", 0, "1"}),
     [](const testing::TestParamInfo<TerminalEnding>& param) { return std::string(param.param.name); });
 
 }  // namespace

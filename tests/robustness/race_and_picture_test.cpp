@@ -1,0 +1,94 @@
+// The race loop and the picture at its end, from outside: the input may end
+// while the race runs, and the picture may have nowhere to go. Neither may
+// hang the program or cost the run its report.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+constexpr char REPORT_START[] = "Computerleistung:";
+constexpr char CLOSING_SEPARATOR[] = "----------------------------------------------------\n";
+
+ProgramRun raceRun(const ProgramDirectory& dir, std::initializer_list<std::string> options) {
+  ProgramRun run = dir.run(StandardInput::Text, "1");  // track 1, then the input ends
+  run.argv.insert(run.argv.end(), options);
+  return run;
+}
+
+void expectWholeRun(const ProgramResult& result) {
+  ASSERT_FALSE(result.timedOut) << "the race loop did not end with the input";
+  ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "\n" << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(REPORT_START), std::string::npos) << result.out;
+  EXPECT_TRUE(endsWith(result.out, CLOSING_SEPARATOR)) << result.out;
+}
+
+// The end of input in the race leaves it as Esc would, and the menu too.
+TEST(RaceInput, EndOfInputInTheRaceLeadsToTheReport) {
+  ProgramDirectory dir;
+  expectWholeRun(runTavo(raceRun(dir, {"--headless"})));
+}
+
+TEST(RaceInput, ClosedInputAfterTheTrackKeyLeadsToTheReport) {
+  ProgramDirectory dir;
+  // Keys that start a race, drive, and leave it, then the end of input.
+  ProgramRun run = dir.run(StandardInput::Text, "1bwwoo\x1b");
+  run.argv.push_back("--headless");
+  expectWholeRun(runTavo(run));
+}
+
+TEST(Screenshot, WrittenWhereThePathAllows) {
+  ProgramDirectory dir;
+  std::string picture = dir.path + "/end.png";
+  expectWholeRun(runTavo(raceRun(dir, {"--headless", "--screenshot", picture})));
+  EXPECT_EQ(readFile(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+struct BadPicturePath {
+  const char* name;
+  const char* relativePath;  // below the run's directory
+  const char* reason;        // the system's text in the message
+};
+
+void PrintTo(const BadPicturePath& c, std::ostream* os) { *os << c.name; }
+
+class ScreenshotPath : public testing::TestWithParam<BadPicturePath> {};
+
+// A clear message on the error stream, and the run goes on to its report.
+TEST_P(ScreenshotPath, CannotBeWrittenButTheRunIsNotLost) {
+  ProgramDirectory dir;
+  writeFile(dir.path + "/plain-file", "not a directory");
+  std::string picture = dir.path + "/" + GetParam().relativePath;
+  ProgramResult result = runTavo(raceRun(dir, {"--headless", "--screenshot", picture}));
+  expectWholeRun(result);
+  EXPECT_NE(result.err.find("tavo: cannot write the screenshot " + picture + ": " + GetParam().reason),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(std::filesystem::is_regular_file(picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ScreenshotPath,
+    testing::Values(BadPicturePath{"missing_directory", "no/such/dir/end.png", "No such file or directory"},
+                    BadPicturePath{"below_a_plain_file", "plain-file/end.png", "Not a directory"},
+                    BadPicturePath{"a_directory_itself", ".", "Is a directory"}),
+    [](const testing::TestParamInfo<BadPicturePath>& param) { return std::string(param.param.name); });
+
+TEST(Screenshot, UnwritableDirectoryIsReported) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a directory without write permission";
+  ProgramDirectory dir;
+  std::filesystem::create_directory(dir.path + "/locked");
+  std::filesystem::permissions(dir.path + "/locked", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+  std::string picture = dir.path + "/locked/end.png";
+  ProgramResult result = runTavo(raceRun(dir, {"--headless", "--screenshot", picture}));
+  expectWholeRun(result);
+  EXPECT_NE(result.err.find("Permission denied"), std::string::npos) << result.err;
+}
+
+}  // namespace

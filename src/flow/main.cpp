@@ -1,9 +1,11 @@
 // The tavo executable: the front end's options, then the program's run.
 #include <cstdio>
+#include <string>
 
 #include "flow/console.h"
 #include "flow/front_end_options.h"
 #include "flow/program_flow.h"
+#include "platform/race_session.h"
 #include "platform/screen.h"
 
 namespace {
@@ -33,6 +35,17 @@ int main(int argc, char** argv) {
   if (options.screenshotPath != nullptr) {
     screenSetScreenshotPath(options.screenshotPath);
     setBeforeGraphicsClose(writeScreenshot);
+  }
+  RaceSessionSettings session;
+  session.headless = options.headless;
+  session.scriptPath = options.scriptPath;
+  session.recordPath = options.recordPath;
+  session.replayPath = options.replayPath;
+  session.framesPerSecond = options.framesPerSecond;
+  std::string sessionError;
+  if (!beginRaceSession(session, sessionError)) {
+    std::fprintf(stderr, "tavo: %s\n", sessionError.c_str());
+    return 2;
   }
   programExit(runProgram(options.argc, options.argv));
 }

@@ -1,6 +1,8 @@
 #include "platform/race_session.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "flow/console.h"
@@ -173,7 +175,8 @@ void writeRecording() {
   session.written = true;
   std::FILE* file = std::fopen(session.recordPath.c_str(), "wb");
   if (file == nullptr) {
-    std::fprintf(stderr, "tavo: cannot write the recording %s\n", session.recordPath.c_str());
+    std::fprintf(stderr, "tavo: cannot write the recording %s: %s\n", session.recordPath.c_str(),
+                 std::strerror(errno));
     return;
   }
   std::string text = "# tavo session recording: replay with tavo --replay FILE\n";
@@ -186,8 +189,15 @@ void writeRecording() {
   }
   text += session.recordedRace;
   if (session.endFrame >= 0) text += "end " + std::to_string(session.endFrame) + "." + std::to_string(session.endLane) + "\n";
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+  // A full disk shows only when the data is written out, often only when the
+  // file is closed: a recording that did not get there whole is reported.
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    std::fprintf(stderr, "tavo: cannot write the recording %s: %s\n", session.recordPath.c_str(),
+                 std::strerror(written ? errno : writeErrno));
+  }
 }
 
 void installHooks() {

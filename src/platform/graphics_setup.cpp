@@ -186,5 +186,5 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
 }
 
 void presentFrame() {
-  if (gfx.open) presenterShow(false);
+  if (gfx.open) presenterShow();
 }

@@ -13,13 +13,12 @@ bool presenterAvailable();
 // Opens the screen for the open framebuffer; on failure returns false and
 // puts the reason into error.
 bool presenterOpen(std::string& error);
-// Shows the framebuffer (at most about 60 times a second unless forced) and
-// handles pending window events.
-void presenterShow(bool force);
+// Shows the framebuffer once and handles pending window events.
+void presenterShow();
 void presenterClose();
 
 // The window, behind the presenter (sdl_window.cpp).
 bool windowAvailable();
 bool windowOpen(std::string& error);
-void windowShow(bool force);
+void windowShow();
 void windowClose();

@@ -147,9 +147,9 @@ bool presenterOpen(std::string& error) {
   return true;
 }
 
-void presenterShow(bool force) {
+void presenterShow() {
   ++settings.framesPresented;
-  if (settings.windowShown) windowShow(force);
+  if (settings.windowShown) windowShow();
 }
 
 void presenterClose() {

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr Uint32 FRAME_INTERVAL_MS = 16;  // presents at most about 60 times a second
+// Outside the race nobody calls presentFrame; a kbhit loop there still
+// shows the screen this often.
+constexpr Uint32 IDLE_PRESENT_MS = 100;
 constexpr Uint32 KEY_WAIT_MS = 50;
 constexpr int CLOSE_ESC_PRESSES = 3;  // enough to leave a race, the menu and the program
 
@@ -126,11 +128,11 @@ void pumpEvents() {
 
 void showIfDue(bool force) {
   if (win.window == nullptr || win.closedByUser) return;
-  if (force || win.needsRedraw || SDL_GetTicks64() - win.lastPresentMs >= FRAME_INTERVAL_MS) present();
+  if (force || win.needsRedraw || SDL_GetTicks64() - win.lastPresentMs >= IDLE_PRESENT_MS) present();
 }
 
-// The key source while the window is open: kbhit pumps the events, getch
-// waits for them (showing the screen meanwhile).
+// The key source while the window is open: kbhit pumps the events (and
+// shows the screen when the race has not lately), getch waits for them.
 void windowKeyPoll(int mayWait) {
   if (win.window == nullptr) return;
   showIfDue(mayWait != 0);
@@ -207,8 +209,8 @@ bool windowOpen(std::string& error) {
   return true;
 }
 
-void windowShow(bool force) {
-  showIfDue(force);
+void windowShow() {
+  showIfDue(true);
   pumpEvents();
 }
 

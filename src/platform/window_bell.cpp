@@ -66,3 +66,5 @@ void windowBellClose() {
   if (bell.audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   bell.audioInitialised = false;
 }
+
+unsigned windowBellQueuedBytes() { return bell.device != 0 ? SDL_GetQueuedAudioSize(bell.device) : 0; }

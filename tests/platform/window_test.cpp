@@ -13,6 +13,7 @@
 #include "platform/key_input.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
+#include "platform/window_bell.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -223,6 +224,26 @@ TEST_P(WindowShows, F12WhereNoFileCanBeMadeReportsAndGoesOn) {
   EXPECT_NE(messages.find("cannot save a picture"), std::string::npos) << messages;
   EXPECT_EQ(drainKeys(), (std::vector<int>{0, 134}));
   presentFrame();
+}
+
+TEST_P(WindowShows, TheBellSoundsAToneWhileTheWindowIsOpen) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  testing::internal::CaptureStdout();
+  conPutc(7);
+  conFlush();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "\a");  // the bell character still goes out
+  // The dummy sound device of the tests plays nothing, so the tone waits in its queue.
+  EXPECT_GT(windowBellQueuedBytes(), 0u);
+  const unsigned once = windowBellQueuedBytes();
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 50; ++i) conPutc(7);
+  EXPECT_LE(windowBellQueuedBytes(), 2 * once);  // a burst does not pile up
+  closegraph();
+  conPutc(7);  // harmless once the window is gone
+  conFlush();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(windowBellQueuedBytes(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowShows,

@@ -276,6 +276,10 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   if (settings.recordPath != nullptr) {
     session.recording = true;
     session.recordPath = settings.recordPath;
+    // A played script's keys go straight into the queue, past the terminal
+    // that the recorder watches; without them its recording replayed a run
+    // that never chose a track.
+    if (playPath != nullptr) session.recordedPromptKeys = script.promptKeys;
     if (!cleanupRegistered) {
       registerCleanup(writeRecording);
       cleanupRegistered = true;

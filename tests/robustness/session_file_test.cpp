@@ -1,0 +1,117 @@
+// Scripted runs and recordings are files a user names: a script that
+// cannot be read is refused before the run with status 2 and the reason;
+// a recording that cannot be written is reported, and the run it records
+// still ends with its report.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+constexpr char REPORT_START[] = "Computerleistung:";
+
+ProgramResult runWith(const ProgramDirectory& dir, std::initializer_list<std::string> options) {
+  ProgramRun run = dir.run(StandardInput::Closed);
+  run.argv.push_back("--headless");
+  run.argv.insert(run.argv.end(), options);
+  return runTavo(run);
+}
+
+struct BadScript {
+  const char* name;
+  const char* option;   // --script or --replay
+  std::string (*make)(const std::string& dir);  // writes the file, returns its path
+  const char* message;  // after "tavo: " and the path
+};
+
+void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
+
+std::string missing(const std::string& dir) { return dir + "/missing.txt"; }
+std::string directory(const std::string& dir) { return dir; }
+std::string unknownWord(const std::string& dir) {
+  writeFile(dir + "/s.txt", "keys 1\nfly away\n");
+  return dir + "/s.txt";
+}
+std::string binary(const std::string& dir) {
+  std::string bytes;
+  for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 37) & 0xFF);
+  writeFile(dir + "/s.bin", bytes);
+  return dir + "/s.bin";
+}
+std::string tooLarge(const std::string& dir) {
+  writeFile(dir + "/big.txt", std::string(17u << 20, '#'));
+  return dir + "/big.txt";
+}
+std::string frameOutOfRange(const std::string& dir) {
+  writeFile(dir + "/s.txt", "at 99999999999 q\n");
+  return dir + "/s.txt";
+}
+
+class SessionFile : public testing::TestWithParam<BadScript> {};
+
+TEST_P(SessionFile, IsRefusedBeforeTheRunWithItsReason) {
+  ProgramDirectory dir;
+  std::string path = GetParam().make(dir.path);
+  ProgramResult result = runWith(dir, {GetParam().option, path});
+  ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "\n" << result.err;
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+  EXPECT_EQ(result.out.find("Welche Bahn"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SessionFile,
+    testing::Values(BadScript{"missing", "--script", missing, "tavo: cannot open "},
+                    BadScript{"directory", "--script", directory, "tavo: cannot read "},
+                    BadScript{"unknown_word", "--script", unknownWord, "s.txt: line 2: unknown word 'fly'"},
+                    BadScript{"binary_recording", "--replay", binary, "s.bin: line 1: NUL byte"},
+                    BadScript{"larger_than_16_mib", "--script", tooLarge, "big.txt: line 0: script larger than 16 MiB"},
+                    BadScript{"frame_out_of_range", "--script", frameOutOfRange, "line 1: at needs a frame"}),
+    [](const testing::TestParamInfo<BadScript>& param) { return std::string(param.param.name); });
+
+TEST(Recording, ThatCannotBeCreatedIsReportedAndTheRunEnds) {
+  ProgramDirectory dir;
+  writeFile(dir.path + "/s.txt", "keys 1\n");
+  std::string recording = dir.path + "/no/such/dir/rec.txt";
+  ProgramResult result = runWith(dir, {"--script", dir.path + "/s.txt", "--record", recording});
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find(REPORT_START), std::string::npos);
+  EXPECT_NE(result.err.find("tavo: cannot write the recording " + recording + ": No such file or directory"),
+            std::string::npos)
+      << result.err;
+}
+
+// A full disk shows only when the data reaches it; the recording was lost
+// without a word.
+TEST(Recording, ThatDoesNotFitTheDiskIsReported) {
+  struct stat full;
+  if (stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full here";
+  ProgramDirectory dir;
+  writeFile(dir.path + "/s.txt", "keys 1\n");
+  ProgramResult result = runWith(dir, {"--script", dir.path + "/s.txt", "--record", "/dev/full"});
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find(REPORT_START), std::string::npos);
+  EXPECT_NE(result.err.find("tavo: cannot write the recording /dev/full: No space left on device"),
+            std::string::npos)
+      << result.err;
+}
+
+// What was recorded plays back to the same run.
+TEST(Recording, PlaysBackToTheSameReport) {
+  ProgramDirectory dir;
+  writeFile(dir.path + "/s.txt", "keys 1\nat 5 b\nat 30 w\nat 400 Esc\n");
+  ProgramResult recorded = runWith(dir, {"--script", dir.path + "/s.txt", "--record", dir.path + "/rec.txt"});
+  ASSERT_TRUE(recorded.exited) << recorded.err;
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  ProgramResult replayed = runWith(dir, {"--replay", dir.path + "/rec.txt"});
+  ASSERT_TRUE(replayed.exited) << replayed.err;
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, recorded.out);
+}
+
+}  // namespace

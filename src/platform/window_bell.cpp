@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/bell.h"
@@ -29,10 +31,23 @@ void ring() {
   SDL_QueueAudio(bell.device, bell.tone.data(), static_cast<Uint32>(bell.tone.size() * sizeof(int16_t)));
 }
 
+// Whether a sound device can exist at all. Probing for one where there is
+// none makes the sound libraries print their complaints on the error stream,
+// into the middle of the game's text.
+bool soundMayExist() {
+  if (std::getenv("SDL_AUDIODRIVER") != nullptr || std::getenv("PULSE_SERVER") != nullptr) return true;
+  std::error_code ignored;
+  if (std::filesystem::exists("/dev/snd", ignored)) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr) return false;
+  const std::filesystem::path dir(runtime);
+  return std::filesystem::exists(dir / "pulse" / "native", ignored) || std::filesystem::exists(dir / "pipewire-0", ignored);
+}
+
 }  // namespace
 
 void windowBellOpen() {
-  if (bell.device != 0) return;
+  if (bell.device != 0 || !soundMayExist()) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   bell.audioInitialised = true;
   SDL_AudioSpec want{};

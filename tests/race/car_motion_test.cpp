@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/bell.h"
 #include "race/car_motion.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
@@ -153,6 +154,28 @@ TEST_F(CarMotion, ALateralAccelerationOf35500FliesOffInTheSameFrame) {
   driveCar(0);
   EXPECT_EQ(race.cars[0].speed, 0);
   EXPECT_EQ(race.startTime[0], 5000 + 1) << "the next second, in the menu";
+}
+
+int bells = 0;
+void countBell() { ++bells; }
+
+TEST_F(CarMotion, FlyingOffBeepsOnlyForAPlayerAfterTheFirstThreeSeconds) {
+  struct Case {
+    int16_t secondCount, computer;
+    int bells;
+  } cases[] = {{4, 0, 1}, {3, 0, 0}, {4, 1, 0}, {200, 0, 1}};
+  setBellHook(countBell);
+  for (const Case& c : cases) {
+    placeCar(0, 1, 1, 10, 2000);
+    race.cars[0].drift = 75;
+    race.secondCount = c.secondCount;
+    race.computerDrives[0] = c.computer;
+    bells = 0;
+    driveCar(0);
+    EXPECT_EQ(race.cars[0].speed, 0);
+    EXPECT_EQ(bells, c.bells) << "second " << c.secondCount << ", computer " << c.computer;
+  }
+  setBellHook(nullptr);
 }
 
 TEST_F(CarMotion, AWaitingCarKeepsItsDriftAtSeventyAndNoSubSteps) {

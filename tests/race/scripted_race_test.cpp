@@ -115,13 +115,6 @@ TEST_F(ScriptedRace, ACarThatFliesOffWaitsForTheFourthSecond) {
   EXPECT_EQ(firstMessage(1, "-Warten-", 200), nullptr) << "lane 1 never moved";
 }
 
-TEST_F(ScriptedRace, InTheMenuAFlownOffCarMayDriveFromTheNextSecond) {
-  runScript("at 100 E\nend 1200\n");
-  // No messages in the menu: look at the car instead.
-  EXPECT_TRUE(sessionLaneMessages().empty());
-  EXPECT_GE(race.startTime[0], secondOfFrame(100));
-}
-
 TEST_F(ScriptedRace, TheDemonstrationStartsAfterThirtyIdleSeconds) {
   runScript("end 2400\n");
   const LaneMessageRecord* demo0 = firstMessage(0, "Demo");

@@ -83,7 +83,8 @@ void chooseLevel(int lane) {
   // a part; the very first decision of a lane writes into the spare entry 0,
   // which no car drives on.
   if (straight < brake && race.lastDemoPart[lane] != car.partIndex) {
-    track.parts[race.lastDemoPart[lane]].exitLimit[lane] = wrapAdd32(mul32(straight, DRIVER_BRAKE_DIVISOR), vmaxSquared);
+    TrackPart& before = track.parts[race.lastDemoPart[lane]];
+    before.exitLimit[lane] = wrapAdd32(mul32(straight, DRIVER_BRAKE_DIVISOR), vmaxSquared);
   }
   race.lastDemoPart[lane] = car.partIndex;
 }

@@ -5,6 +5,8 @@
 // faster and still stays on the track.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "driven_race.h"
 
 namespace {
@@ -66,9 +68,9 @@ TEST(ComputerLaps, DemonstrationEndsWithTheTenthLap) {
       const LaneLog& shown = demo.lanes[lane];
       ASSERT_LE(shown.crossings.size(), alone.lanes[lane].crossings.size());
       // Lap by lap from the first crossing, just after the start signal.
+      const std::vector<int32_t>& raced = alone.lanes[lane].crossings;
       for (size_t k = 1; k < shown.crossings.size(); ++k)
-        EXPECT_EQ(shown.crossings[k] - shown.crossings[0], alone.lanes[lane].crossings[k] - alone.lanes[lane].crossings[0])
-            << "lap " << k;
+        EXPECT_EQ(shown.crossings[k] - shown.crossings[0], raced[k] - raced[0]) << "lap " << k;
     }
   }
 }

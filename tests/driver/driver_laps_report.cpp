@@ -18,8 +18,8 @@ void printLane(const char* what, int lane, const LaneLog& log) {
       best = log.lapSeconds(k) < best ? log.lapSeconds(k) : best;
       worst = log.lapSeconds(k) > worst ? log.lapSeconds(k) : worst;
     }
-    std::printf("  last(%d) %6.2f s  laps2+ %6.2f..%6.2f", log.completedLaps(), log.lapSeconds(log.completedLaps()), best,
-                worst);
+    const int last = log.completedLaps();
+    std::printf("  last(%d) %6.2f s  laps2+ %6.2f..%6.2f", last, log.lapSeconds(last), best, worst);
   }
   std::printf("  drift %2d  off %zu", log.maxDrift, log.flights.size());
   for (const FlightOff& f : log.flights)

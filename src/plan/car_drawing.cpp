@@ -4,6 +4,7 @@
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
+#include "track/real_to_int.h"
 
 int32_t carHalfLength = 50;
 CarImage carImages[2];
@@ -17,7 +18,7 @@ constexpr int32_t LONG_CAR_HALF_LENGTH = 70;  // lane 0 on a straight in a two-c
 CarImage& imageOf(int16_t laneSide) { return carImages[laneSide == 1 ? 0 : 1]; }
 
 // Real to integer, toward zero, as every plan coordinate is stored.
-int32_t trunc32(double v) { return static_cast<int32_t>(v); }
+int32_t trunc32(double v) { return truncToInt32(v); }
 
 // 32-bit products wrap as the original's did; they never do on a real plan.
 int32_t mul32(int32_t a, int32_t b) {
@@ -39,7 +40,7 @@ void resetCarDrawing() {
 }
 
 int16_t sideOfLine(PlanPoint a, PlanPoint b, PlanPoint p) {
-  return mul32(p.x - a.x, b.y - a.y) > mul32(b.x - a.x, p.y - a.y) ? 1 : 0;
+  return mul32(wrapSub32(p.x, a.x), wrapSub32(b.y, a.y)) > mul32(wrapSub32(b.x, a.x), wrapSub32(p.y, a.y)) ? 1 : 0;
 }
 
 void eraseCar(int16_t laneSide) {
@@ -50,7 +51,7 @@ void eraseCar(int16_t laneSide) {
 }
 
 void drawCarSegment(PlanPoint rear, PlanPoint front, int16_t colour, int16_t laneSide, bool coveredPart) {
-  const PlanPoint middle = {(rear.x + front.x) / 2, (rear.y + front.y) / 2};
+  const PlanPoint middle = {wrapAdd32(rear.x, front.x) / 2, wrapAdd32(rear.y, front.y) / 2};
   CarImage& image = imageOf(laneSide);
   setwritemode(WRITE_XOR);
   image.colour = colour;
@@ -88,11 +89,9 @@ void drawCarOnStraight(int16_t partIndex, int32_t position, int32_t drift, int16
   const double swing = drift * DRIFT_SWING;
   const PlanPoint shift = {trunc32(swing * nx), trunc32(swing * ny)};
   if (turnSign == laneSide) {
-    rear.x -= shift.x;
-    rear.y -= shift.y;
+    rear = {wrapSub32(rear.x, shift.x), wrapSub32(rear.y, shift.y)};
   } else {
-    rear.x += shift.x;
-    rear.y += shift.y;
+    rear = {wrapAdd32(rear.x, shift.x), wrapAdd32(rear.y, shift.y)};
   }
   drawCarSegment(rear, front, colour, laneSide, part.coverFlag == 'J');
 }
@@ -118,11 +117,9 @@ void drawCarOnCurve(int16_t partIndex, int32_t position, int32_t drift, int16_t 
   // The rear swings away from the arc's centre.
   const double swing = drift * DRIFT_SWING;
   if (right) {
-    rear.x -= trunc32(swing * sh);
-    rear.y += trunc32(swing * ch);
+    rear = {wrapSub32(rear.x, trunc32(swing * sh)), wrapAdd32(rear.y, trunc32(swing * ch))};
   } else {
-    rear.x += trunc32(swing * sh);
-    rear.y -= trunc32(swing * ch);
+    rear = {wrapAdd32(rear.x, trunc32(swing * sh)), wrapSub32(rear.y, trunc32(swing * ch))};
   }
   drawCarSegment(rear, front, colour, laneSide, part.coverFlag == 'J');
 }

@@ -18,7 +18,7 @@ bool driving(int16_t lane) { return race.startTime[lane] <= race.lastSecond; }
 // are 100 mm and more; data outside the format could make the sum 0 or
 // negative, and then the arc is taken as if it were 1 mm.
 int32_t arcDivisor(int32_t drift, int32_t radius) {
-  const int32_t sum = drift + radius;
+  const int32_t sum = wrapAdd32(drift, radius);
   return sum > 0 ? sum : 1;
 }
 
@@ -36,12 +36,12 @@ void driftSubStep(Car& car, bool inArc, int32_t radius) {
   const int32_t b0 = car.driftRate;
   const int32_t a0 = car.drift;
   car.lateralAccel = inArc ? mul32(car.speed, car.speed) / arcDivisor(car.drift, radius) : 0;
-  int32_t f = car.lateralAccel - GRIP_LIMIT;
+  int32_t f = wrapSub32(car.lateralAccel, GRIP_LIMIT);
   // Below the grip limit the pull back into the slot grows with the drift.
   if (b0 <= 0 && f < 0) f = mul32(f, a0) / FLY_OFF_DRIFT;
   const float halfFrame = rate * 2.0f;
-  car.drift += perFrame(car.driftRate, halfFrame);
-  car.driftRate += perFrame(f, halfFrame);
+  car.drift = wrapAdd32(car.drift, perFrame(car.driftRate, halfFrame));
+  car.driftRate = wrapAdd32(car.driftRate, perFrame(f, halfFrame));
   if (b0 > 0 && car.driftRate < 0) car.driftRate = mul32(car.driftRate, a0) / FLY_OFF_DRIFT;
   if (car.drift <= 0) {
     car.drift = 0;
@@ -74,12 +74,12 @@ void advanceCar(int16_t lane) {
   if (car.inCurve == 0) {
     const TrackPart& part = track.parts[car.partIndex];
     const int32_t old = car.position;
-    car.position += perFrame(car.speed, race.framesPerSecond);
+    car.position = wrapAdd32(car.position, perFrame(car.speed, race.framesPerSecond));
     crossStartLine(lane, old, car.position);
     clampDrift(car);
     twoDriftSubSteps(lane, false, 0);
     if (car.position >= part.straightLength) {
-      carry = car.position - part.straightLength;
+      carry = wrapSub32(car.position, part.straightLength);
       car.position = 0;
       if (part.arcAngle == 0) {
         // No arc to run through: straight on to the next part. (The original
@@ -96,14 +96,14 @@ void advanceCar(int16_t lane) {
   } else {
     const TrackPart& part = track.parts[car.partIndex];
     const int32_t radius = laneRadius(lane, car.partIndex);
-    car.position += static_cast<int32_t>(static_cast<double>(car.speed) / race.framesPerSecond * DEGREES_PER_RADIAN /
-                                         arcDivisor(car.drift, radius));
+    car.position = wrapAdd32(car.position, truncToInt32(static_cast<double>(car.speed) / race.framesPerSecond *
+                                                         DEGREES_PER_RADIAN / arcDivisor(car.drift, radius)));
     clampDrift(car);
     twoDriftSubSteps(lane, true, radius);
     car.turnSign = part.turn == 'R' ? -1 : 1;
     if (car.position >= part.arcAngle) {
       // The rest of the angle turned back into millimetres.
-      carry = mul32(car.position - part.arcAngle, arcDivisor(car.drift, radius)) / DEGREES_PER_RADIAN;
+      carry = mul32(wrapSub32(car.position, part.arcAngle), arcDivisor(car.drift, radius)) / DEGREES_PER_RADIAN;
       car.position = 0;
       enterNextPart(car);
       enteredStraight = car.inCurve == 0;
@@ -111,9 +111,10 @@ void advanceCar(int16_t lane) {
   }
   if (carry != 0) {
     if (car.inCurve == 0)
-      car.position += carry;
+      car.position = wrapAdd32(car.position, carry);
     else
-      car.position += mul32(carry, DEGREES_PER_RADIAN) / arcDivisor(car.drift, laneRadius(lane, car.partIndex));
+      car.position = wrapAdd32(car.position, mul32(carry, DEGREES_PER_RADIAN) /
+                                                 arcDivisor(car.drift, laneRadius(lane, car.partIndex)));
   }
   // A carry may bring the car onto the start part's straight already at or
   // past the counting point; the original tested only moves along the
@@ -132,15 +133,15 @@ void driveCar(int16_t lane) {
     case -1: acc = -FAST_ACCEL; break;
     default: acc = car.speed > COAST_LOW_SPEED && car.speed < COAST_HIGH_SPEED ? COAST_ACCEL : -FAST_ACCEL; break;
   }
-  acc -= mul32(car.drift, FAST_ACCEL) / DRIFT_LOSS_DIVISOR;
+  acc = wrapSub32(acc, mul32(car.drift, FAST_ACCEL) / DRIFT_LOSS_DIVISOR);
   const int32_t resistance = mul32(mul32(car.speed, FAST_ACCEL) / TOP_SPEED, car.speed) / TOP_SPEED;
-  car.speed -= perFrame(resistance, race.framesPerSecond);
-  car.speed += perFrame(acc, race.framesPerSecond);
+  car.speed = wrapSub32(car.speed, perFrame(resistance, race.framesPerSecond));
+  car.speed = wrapAdd32(car.speed, perFrame(acc, race.framesPerSecond));
   if (car.speed < 0) car.speed = 0;
   if (car.drift > FLY_OFF_DRIFT && car.speed > 0) {
     car.level = 0;
     car.speed = 0;
-    race.startTime[lane] = race.lastSecond + 1 + (isRunning() ? 3 : 0);
+    race.startTime[lane] = wrapAdd32(race.lastSecond, 1 + (isRunning() ? 3 : 0));
     showLaneMessage("-Warten-", 12, lane, 0);
     if (race.secondCount > 3 && !isComputerLane(lane)) conPutc(BELL);
   }

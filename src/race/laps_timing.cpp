@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "race/lane_messages.h"
+#include "race/race_arithmetic.h"
 #include "race/race_data.h"
 #include "track/track.h"
 
@@ -23,7 +24,7 @@ void crossStartLine(int16_t lane, int32_t oldPosition, int32_t newPosition) {
   }
   char text[32];
   // The seconds since the start are a 16-bit difference, as the original kept them.
-  const int16_t seconds = static_cast<int16_t>(race.lastSecond - race.raceStart);
+  const int16_t seconds = static_cast<int16_t>(wrapSub32(race.lastSecond, race.raceStart));
   std::snprintf(text, sizeof text, "%d / %d", seconds, laps);
   showLaneMessage(text, laps <= RACE_LAPS ? 1 : 0, lane, laps == RACE_LAPS ? 1 : 0);
   if (laps == LAST_LAP_NOTICE) {

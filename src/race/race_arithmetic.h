@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "track/real_to_int.h"
+
 // a * b to 32 bits; the wrap is the original's (it never occurs at the
 // speeds and radii of a real track).
 inline int32_t mul32(int32_t a, int32_t b) {
@@ -18,4 +20,4 @@ inline int32_t div32(int32_t a, int32_t b) {
 }
 
 // trunc(x / rate) with x from integers and the rate a 32-bit float.
-inline int32_t perFrame(double x, float rate) { return static_cast<int32_t>(x / static_cast<double>(rate)); }
+inline int32_t perFrame(double x, float rate) { return truncToInt32(x / static_cast<double>(rate)); }

@@ -6,6 +6,7 @@
 #include "race/car_motion.h"
 #include "race/lane_messages.h"
 #include "race/laps_timing.h"
+#include "race/race_arithmetic.h"
 #include "race/race_data.h"
 #include "race/race_hooks.h"
 #include "race/race_state.h"
@@ -109,7 +110,7 @@ void resetCars() {
     car.drift = 0;
     car.driftRate = 0;
     car.lateralAccel = 0;
-    const int32_t start = race.lastSecond + 1 + (isRunning() ? 2 : 0);
+    const int32_t start = wrapAdd32(race.lastSecond, 1 + (isRunning() ? 2 : 0));
     race.startTime[0] = start;
     race.startTime[1] = start;
     race.raceStart = start;

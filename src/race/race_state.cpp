@@ -3,6 +3,7 @@
 #include "flow/console.h"
 #include "plan/display_info.h"
 #include "plan/text_strip.h"
+#include "race/race_arithmetic.h"
 #include "race/race_data.h"
 
 namespace {
@@ -66,7 +67,7 @@ int handleKey(int code) {
 
 int16_t checkPanelState() {
   if (race.stateChanged == 0 && race.state == Menu) {
-    if (wallClockSeconds() > race.lastActivity + IDLE_SECONDS) enterState(Demo, 0, 0, 1, 1);
+    if (wallClockSeconds() > wrapAdd32(race.lastActivity, IDLE_SECONDS)) enterState(Demo, 0, 0, 1, 1);
   }
   if (race.stateChanged == 0) return 0;
   if (race.state == Menu || race.state == Demo) {

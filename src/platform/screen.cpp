@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,12 +82,16 @@ bool screenSavePicture(const char* path, PictureShape shape, std::string& error)
     error = std::strerror(errno);
     return false;
   }
+  // Only a plain file is taken away after a failed write: a device or pipe
+  // that the path names (/dev/full) is not the program's to remove.
+  struct stat target;
+  const bool plainFile = fstat(fileno(file), &target) == 0 && S_ISREG(target.st_mode);
   const bool written = writePicture(file, shape, error);
   if (std::fclose(file) != 0 && written) {
     error = std::strerror(errno);
     return false;
   }
-  if (!written) std::remove(path);
+  if (!written && plainFile) std::remove(path);
   return written;
 }
 

@@ -2,6 +2,8 @@
 // while the race runs, and the picture may have nowhere to go. Neither may
 // hang the program or cost the run its report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -89,6 +91,21 @@ TEST(Screenshot, UnwritableDirectoryIsReported) {
   ProgramResult result = runTavo(raceRun(dir, {"--headless", "--screenshot", picture}));
   expectWholeRun(result);
   EXPECT_NE(result.err.find("Permission denied"), std::string::npos) << result.err;
+}
+
+// A picture path that names a device which takes no data: the failed
+// picture is reported, and the device is left where it is (the writer used
+// to remove whatever the path named after a failed write).
+TEST(Screenshot, DeviceThatTakesNoDataIsReportedAndKept) {
+  ProgramDirectory dir;
+  std::string device = dir.path + "/full";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "cannot make a device node here";
+  ProgramResult result = runTavo(raceRun(dir, {"--headless", "--screenshot", device}));
+  expectWholeRun(result);
+  EXPECT_NE(result.err.find("tavo: cannot write the screenshot " + device), std::string::npos) << result.err;
+  struct stat after;
+  ASSERT_EQ(stat(device.c_str(), &after), 0) << "the device was removed";
+  EXPECT_TRUE(S_ISCHR(after.st_mode));
 }
 
 }  // namespace

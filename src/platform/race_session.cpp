@@ -275,6 +275,8 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   }
   if (settings.recordPath != nullptr) {
     session.recording = true;
+    // A played script's keys before the race are what the recording gives the prompt.
+    if (playPath != nullptr) session.recordedPromptKeys = script.promptKeys;
     session.recordPath = settings.recordPath;
     // A played script's keys go straight into the queue, past the terminal
     // that the recorder watches; without them its recording replayed a run

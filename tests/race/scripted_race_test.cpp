@@ -145,6 +145,13 @@ TEST_F(ScriptedRace, AJumpedOverStartSignalIsNotGiven) {
   EXPECT_EQ(firstMessage(1, "FAHREN"), nullptr);
 }
 
+TEST_F(ScriptedRace, AClockAtTheEndOfItsRangeGivesDefinedTimes) {
+  runScript("clock 60\nsecond 0 2147483640\nat 2 B\nend 900\n");
+  EXPECT_EQ(scriptSecondAt(script, 900), INT32_MAX);
+  EXPECT_EQ(race.state, Quit);
+  EXPECT_EQ(race.raceStart, 2147483640 + 3);
+}
+
 TEST_F(ScriptedRace, TheFrameRateFollowsTheFramesOfEachSecond) {
   runScript("clock 50\nend 500\n");
   // The first two changes blend into 60, the third takes 50 as it is.

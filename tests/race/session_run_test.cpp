@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "../flow/program_run.h"
+
+namespace {
+
+const std::string TOOL = RACE_PACED_RUN;
+const std::string FOLDER = TAVO_BINARY_DIR;
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  const std::string path = FOLDER + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const char* const TWO_PLAYER_RACE =
+    "keys 1\n"
+    "at 2 B\n"
+    "at 180 W\n"
+    "at 180.1 O\n"
+    "end 4500\n"
+    "log lanes\n";
+
+TEST(SessionRun, AScriptedTwoPlayerRaceEndsAfterTenLapsAndTheReportFollows) {
+  const std::string script = writeFile("session_two_players.txt", TWO_PLAYER_RACE);
+  const ProgramRun run = runProgram(TOOL, TOOL, {"--headless", "--script", script}, "");
+  ASSERT_FALSE(run.killed);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("lane 0 colour 11: Runde 9\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("lane 0 colour 1 ends the race: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("lane 1 colour 1 ends the race"), std::string::npos);
+  EXPECT_NE(run.out.find("Computerleistung:  60 Bilder pro Sekunde"), std::string::npos);
+  EXPECT_NE(run.out.find("Bahn 1:  Rundkurs"), std::string::npos);
+}
+
+TEST(SessionRun, AScriptThatIsNotInTheFormatStopsTheProgramBeforeItStarts) {
+  const std::string script = writeFile("session_bad.txt", "keys 1\nat 10 WW\n");
+  const ProgramRun run = runProgram(TOOL, TOOL, {"--headless", "--script", script}, "");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("line 2: unknown key 'WW'"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("Welche Bahn"), std::string::npos);
+}
+
+TEST(SessionRun, ARecordedRacePlaysBackToTheSamePictureAndReport) {
+  const std::string script = writeFile("session_record_me.txt",
+                                       "keys 1\nat 2 B\nat 180 E\nat 180.1 O\nat 400 Q\nat 700 W\nat 900.1 P\nend 2400\n");
+  const std::string recording = FOLDER + "/session_recording.txt";
+  const std::string live = FOLDER + "/session_live.png";
+  const std::string replayed = FOLDER + "/session_replayed.png";
+  std::remove(recording.c_str());
+  std::remove(live.c_str());
+  std::remove(replayed.c_str());
+  const ProgramRun first =
+      runProgram(TOOL, TOOL, {"--headless", "--script", script, "--record", recording, "--screenshot", live}, "");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string recorded = readFile(recording);
+  EXPECT_NE(recorded.find("keys 1\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("at 900.1 P\n"), std::string::npos) << recorded;
+  const ProgramRun second =
+      runProgram(TOOL, TOOL, {"--headless", "--replay", recording, "--screenshot", replayed}, "");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+  const std::string a = readFile(live);
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == readFile(replayed)) << "the pictures differ";
+}
+
+}  // namespace

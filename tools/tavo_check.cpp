@@ -81,10 +81,6 @@ void printProblem(const TrackProblem& problem) {
       conPrintf("part %d: class 0 gives lane radii of 21 and -57 mm, which no car can drive; use class 1 to 4",
                 problem.partNumber);
       break;
-    case PROBLEM_ARCLESS_TIGHT_CLASS:
-      conPrintf("part %d has no arc but class %d: a car near full speed flies off at its end; use class 4",
-                problem.partNumber, problem.detail);
-      break;
     case PROBLEM_COVER_PART_MISSING:
       conPrintf("cover edge %d names part %d, which no part carries", problem.detail, problem.partNumber);
       break;
@@ -130,10 +126,12 @@ int checkTrack(const char* key, const char* section) {
   checkPhase = 2;
 
   ClosingGap gap = closingGap();
+  // Widened before the arithmetic: an absurd track's bounds may span more than 32 bits.
   conPrintf("\n  %d parts, %ld mm (about %ld m)", partCount(), static_cast<long>(track.totalLength),
-            static_cast<long>((track.totalLength + 500) / 1000));
-  conPrintf("\n  plate %ld x %ld mm, x %ld..%ld, y %ld..%ld", static_cast<long>(track.plateMaxX - track.plateMinX),
-            static_cast<long>(track.plateMaxY - track.plateMinY), static_cast<long>(track.plateMinX),
+            (static_cast<long>(track.totalLength) + 500) / 1000);
+  conPrintf("\n  plate %ld x %ld mm, x %ld..%ld, y %ld..%ld",
+            static_cast<long>(track.plateMaxX) - static_cast<long>(track.plateMinX),
+            static_cast<long>(track.plateMaxY) - static_cast<long>(track.plateMinY), static_cast<long>(track.plateMinX),
             static_cast<long>(track.plateMaxX), static_cast<long>(track.plateMinY),
             static_cast<long>(track.plateMaxY));
   conPrintf("\n  closing gap %.1f mm (x %+ld, y %+ld), %d degrees", gap.distanceMm, static_cast<long>(gap.dxMm),

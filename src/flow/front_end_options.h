@@ -18,7 +18,10 @@ struct FrontEndOptions {
 };
 
 constexpr int FRAME_RATE_MIN = 1;
-constexpr int FRAME_RATE_MAX = 1000;
+// A car's place in a curve moves on in whole degrees a frame: above about
+// 155 frames per second the computer's cars, which keep below a curve's
+// limit speed, no longer move on in the large curves at all.
+constexpr int FRAME_RATE_MAX = 150;
 
 // Parses argv into options (argv is reordered in place: the remaining
 // arguments come first). Returns 0, or 2 with a message in error (size bytes)

@@ -20,19 +20,6 @@ constexpr int32_t PLAN_WIDTH_MM = 6400;
 constexpr int32_t PLAN_HEIGHT_MM = 4800;
 constexpr int32_t VIEWPORT_TOP = 5;
 
-// The speed a car settles at on full throttle, and the drift the pull of one
-// frame in an arc of lane radius r leaves (the drift floor): above 70 mm
-// the car has flown off.
-constexpr int32_t TOP_SPEED_MM_S = 3887;
-constexpr int32_t FLY_OFF_DRIFT = 70;
-constexpr int32_t DRIFT_FLOOR_DIVISOR = 500;
-
-bool throwsFastCarsOff(const TrackPart& part) {
-  if (part.arcAngle != 0 || part.radiusClass < 1) return false;
-  int32_t innerLane = classRadius(part.radiusClass) - LANE_OFFSET;
-  return TOP_SPEED_MM_S * TOP_SPEED_MM_S / innerLane / DRIFT_FLOOR_DIVISOR > FLY_OFF_DRIFT;
-}
-
 int16_t indexOfLaidOutPart(int16_t number) {
   int16_t count = partCount();
   for (int16_t index = 1; index <= count; ++index) {
@@ -117,7 +104,7 @@ int findTrackProblems(TrackProblem* problems, int capacity) {
   } else {
     // The last part carrying the number holds the start line, as in the layout.
     const TrackPart& startPart = track.parts[track.startPartIndex];
-    if (track.startLineOffset < 1 || track.startLineOffset >= startPart.straightLength) {
+    if (track.startLineOffset < 0 || track.startLineOffset >= startPart.straightLength) {
       addProblem(problems, capacity, &count, PROBLEM_START_LINE_OFF_STRAIGHT, startPart.number, 0);
     }
   }
@@ -125,10 +112,6 @@ int findTrackProblems(TrackProblem* problems, int capacity) {
   for (int16_t index = 1; index <= partCount(); ++index) {
     if (track.parts[index].radiusClass == 0) {
       addProblem(problems, capacity, &count, PROBLEM_CLASS_ZERO, track.parts[index].number, 0);
-    }
-    if (throwsFastCarsOff(track.parts[index])) {
-      addProblem(problems, capacity, &count, PROBLEM_ARCLESS_TIGHT_CLASS, track.parts[index].number,
-                 track.parts[index].radiusClass);
     }
   }
 

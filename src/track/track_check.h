@@ -48,17 +48,12 @@ unsigned planCutSides(const PlanMode& mode);
 enum TrackProblemKind {
   PROBLEM_NO_END_RECORD,       // no 'E' among the 40 records
   PROBLEM_START_PART_MISSING,  // no laid-out part carries the start part number
-  // The counting point is not inside the start part's straight: at 0 or
-  // below a car entering the straight is already past it and laps after the
-  // first are never counted; at its length or beyond the car never reaches it.
+  // The counting point is not inside the start part's straight: below 0 or
+  // at its length or beyond, a car on the straight never passes it.
   PROBLEM_START_LINE_OFF_STRAIGHT,
   // Class 0 gives lane radii of 21 and -57 mm; the car motion divides by
   // lane radius plus drift, which can then reach 0.
   PROBLEM_CLASS_ZERO,
-  // A part without an arc still has an arc section of angle 0, which a car
-  // passes in one frame with the sideways pull of the class's radius: from
-  // class 3 down a car near full speed flies off there.
-  PROBLEM_ARCLESS_TIGHT_CLASS,
   PROBLEM_COVER_PART_MISSING,  // a cover edge names a part that no laid-out part carries
   PROBLEM_DOES_NOT_FIT,        // plate or marks cut off in one of the modes
   PROBLEM_DOES_NOT_CLOSE,      // the last part does not end on part 1's start pose

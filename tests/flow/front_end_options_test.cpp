@@ -67,7 +67,7 @@ TEST_P(FrontEndOptionsTable, Parses) {
   EXPECT_STREQ(p.options.replayPath, c.replay);
 }
 
-const std::string FPS_RANGE = "tavo: --fps needs a whole number from 1 to 1000";
+const std::string FPS_RANGE = "tavo: --fps needs a whole number from 1 to 150";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, FrontEndOptionsTable,
@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"FpsSeparate", {"--fps", "30"}, 0, "", {}, false, 30},
         OptionsCase{"FpsJoined", {"--fps=30", "h"}, 0, "", {"h"}, false, 30},
         OptionsCase{"FpsLowest", {"--fps=1"}, 0, "", {}, false, 1},
-        OptionsCase{"FpsHighest", {"--fps=1000"}, 0, "", {}, false, 1000},
+        OptionsCase{"FpsHighest", {"--fps=150"}, 0, "", {}, false, 150},
         OptionsCase{"FpsZero", {"--fps", "0"}, 2, FPS_RANGE, {}},
-        OptionsCase{"FpsTooHigh", {"--fps=1001"}, 2, FPS_RANGE, {}},
+        OptionsCase{"FpsTooHigh", {"--fps=151"}, 2, FPS_RANGE, {}},
         OptionsCase{"FpsNotANumber", {"--fps", "x"}, 2, FPS_RANGE, {}},
         OptionsCase{"FpsTrailingText", {"--fps", "30x"}, 2, FPS_RANGE, {}},
         OptionsCase{"FpsEmpty", {"--fps="}, 2, FPS_RANGE, {}},

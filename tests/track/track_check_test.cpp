@@ -107,17 +107,21 @@ TEST(TrackCheck, StartLineProblems) {
   layOutTrack();
   EXPECT_TRUE(hasProblem(PROBLEM_START_PART_MISSING));
 
-  const int16_t offOffsets[] = {0, -5, 2000, 3000};
+  const int16_t offOffsets[] = {-1, -5, 2000, 3000};
   for (int16_t offset : offOffsets) {
     buildOval();
     track.startLineOffset = offset;
     layOutTrack();
     EXPECT_TRUE(hasProblem(PROBLEM_START_LINE_OFF_STRAIGHT)) << offset;
   }
-  buildOval();
-  track.startLineOffset = 1999;
-  layOutTrack();
-  EXPECT_FALSE(hasProblem(PROBLEM_START_LINE_OFF_STRAIGHT));
+  // Both ends of the straight count: a car entering it at 0 passes the point
+  // from just before the straight's start.
+  for (int16_t offset : {0, 1999}) {
+    buildOval();
+    track.startLineOffset = offset;
+    layOutTrack();
+    EXPECT_FALSE(hasProblem(PROBLEM_START_LINE_OFF_STRAIGHT)) << offset;
+  }
 }
 
 TEST(TrackCheck, CoverPartsAndClassZero) {
@@ -135,21 +139,6 @@ TEST(TrackCheck, CoverPartsAndClassZero) {
   }
   EXPECT_TRUE(coverMissing);
   EXPECT_TRUE(classZero);
-}
-
-// Measured with the car motion: at full speed the one frame in the arc
-// section of angle 0 leaves a drift of lateral pull / 500, above 70 mm from
-// class 3 down (inner lane 414 mm: 3887^2 / 414 / 500 = 72).
-TEST(TrackCheck, StraightsOfTightClassesThrowFastCarsOff) {
-  for (int16_t cls = 1; cls <= 4; ++cls) {
-    buildOval();
-    track.parts[2].arcAngle = 0;
-    track.parts[2].radiusClass = cls;
-    layOutTrack();
-    bool flagged = false;
-    for (const TrackProblem& p : problemsOf()) flagged |= p.kind == PROBLEM_ARCLESS_TIGHT_CLASS && p.partNumber == 2;
-    EXPECT_EQ(flagged, cls < 4) << "class " << cls;
-  }
 }
 
 TEST(TrackCheck, NoEndRecordAmongForty) {

@@ -20,6 +20,7 @@ struct BellDevice {
   SDL_AudioDeviceID device = 0;
   bool audioInitialised = false;
   std::vector<int16_t> tone;
+  long tonesQueued = 0;
 };
 
 BellDevice bell;
@@ -28,7 +29,8 @@ void ring() {
   if (bell.device == 0) return;
   // A burst of bells must not pile up seconds of sound.
   if (SDL_GetQueuedAudioSize(bell.device) > bell.tone.size() * sizeof(int16_t)) return;
-  SDL_QueueAudio(bell.device, bell.tone.data(), static_cast<Uint32>(bell.tone.size() * sizeof(int16_t)));
+  if (SDL_QueueAudio(bell.device, bell.tone.data(), static_cast<Uint32>(bell.tone.size() * sizeof(int16_t))) == 0)
+    ++bell.tonesQueued;
 }
 
 // Whether a sound device can exist at all. Probing for one where there is
@@ -82,4 +84,4 @@ void windowBellClose() {
   bell.audioInitialised = false;
 }
 
-unsigned windowBellQueuedBytes() { return bell.device != 0 ? SDL_GetQueuedAudioSize(bell.device) : 0; }
+long windowBellTonesQueued() { return bell.tonesQueued; }

@@ -5,5 +5,5 @@
 // bell stays silent (the terminal's bell character still goes out).
 void windowBellOpen();
 void windowBellClose();
-// Sound still waiting to be played (tests).
-unsigned windowBellQueuedBytes();
+// How many tones have gone to the sound device (tests).
+long windowBellTonesQueued();

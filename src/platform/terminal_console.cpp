@@ -89,7 +89,14 @@ void onContinue(int) {
 void installHandlers() {
   if (term.handlersInstalled) return;
   term.handlersInstalled = true;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, onFatalSignal);
+  // SIGPIPE too: "tavo | head" ends the program at its next output while the
+  // keys come raw. A signal the program was started with ignored (nohup,
+  // a shell that ignores SIGPIPE) stays ignored.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    struct sigaction current;
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    signal(sig, onFatalSignal);
+  }
   signal(SIGTSTP, onStop);
   signal(SIGCONT, onContinue);
   registerCleanup(restoreTerminal);

@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 struct TerminalRun {
   int master = -1;
+  int output = -1;  // where the program's standard output is read: the terminal, or a pipe
   pid_t child = -1;
   std::string screen;
 
@@ -33,20 +34,37 @@ struct TerminalRun {
       waitpid(child, nullptr, 0);
     }
     if (master >= 0) close(master);
+    if (output >= 0 && output != master) close(output);
+  }
+
+  // The reader of a pipe on standard output goes away (as "tavo | head"
+  // does); the program's next output meets a closed pipe.
+  void closeOutputPipe() {
+    if (output >= 0 && output != master) close(output);
+    output = -1;
   }
 
   // Starts tavo with the pseudo-terminal as its controlling terminal and
   // as all three standard streams.
-  bool start(const ProgramDirectory& dir, struct termios* before, bool headless) {
+  bool start(const ProgramDirectory& dir, struct termios* before, bool headless, bool outputToPipe) {
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
     if (tcgetattr(master, before) != 0) return false;
+    int pipeEnds[2] = {-1, -1};
+    if (outputToPipe && pipe(pipeEnds) != 0) return false;
+    output = outputToPipe ? pipeEnds[0] : master;
     child = fork();
     if (child < 0) return false;
     if (child == 0) {
       setsid();
       ioctl(slave, TIOCSCTTY, 0);
+      signal(SIGPIPE, SIG_DFL);
       for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+      if (outputToPipe) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+      }
       if (slave > 2) close(slave);
       close(master);
       char headlessOption[] = "--headless";
@@ -55,6 +73,7 @@ struct TerminalRun {
       _exit(127);
     }
     close(slave);
+    if (outputToPipe) close(pipeEnds[1]);
     return true;
   }
 
@@ -63,10 +82,10 @@ struct TerminalRun {
     auto deadline = Clock::now() + std::chrono::seconds(seconds);
     while (screen.find(text) == std::string::npos) {
       if (Clock::now() > deadline) return false;
-      struct pollfd fd = {master, POLLIN, 0};
+      struct pollfd fd = {output, POLLIN, 0};
       if (poll(&fd, 1, 100) > 0) {
         char buffer[4096];
-        ssize_t n = read(master, buffer, sizeof buffer);
+        ssize_t n = read(output, buffer, sizeof buffer);
         if (n <= 0) return false;
         screen.append(buffer, static_cast<size_t>(n));
       }
@@ -132,6 +151,7 @@ struct TerminalEnding {
   const char* bytes;      // written to the terminal as keys
   int expectedExit;       // when it ends by exit; -1: ends by the signal
   const char* track = nullptr;  // a track digit typed first: the ending comes in the race
+  bool outputGoes = false;      // standard output is a pipe whose reader leaves at the prompt
 };
 
 void PrintTo(const TerminalEnding& c, std::ostream* os) { *os << c.name; }
@@ -143,11 +163,14 @@ TEST_P(TerminalEndsWhileReadingKeys, LeavesTheTerminalAsItWas) {
   ProgramDirectory dir(c.withDatabase);
   TerminalRun run;
   struct termios before;
-  ASSERT_TRUE(run.start(dir, &before, c.track != nullptr));
+  ASSERT_TRUE(run.start(dir, &before, c.track != nullptr, c.outputGoes));
   const char* waitingText = c.withDatabase ? "Welche Bahn (1-9) ? " : "- bitte Taste E dr";
   ASSERT_TRUE(run.readUntil(waitingText, 20)) << run.screen;
   ASSERT_TRUE(run.waitForRawMode(10)) << "the program reads keys without raw mode";
-  if (c.track != nullptr) {
+  if (c.outputGoes) {
+    run.closeOutputPipe();
+    ASSERT_EQ(write(run.master, c.track, 1), 1);
+  } else if (c.track != nullptr) {
     ASSERT_EQ(write(run.master, c.track, 1), 1);
     // The dots of the parts read, and the three line breaks before the
     // graphics open; the race loop follows at once.
@@ -187,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalEnding{"key_e_in_error_report", false, Ending::Bytes, 0, "xE", 1},
         TerminalEnding{"sigterm_in_race", true, Ending::Signal, SIGTERM, "", -1, "1"},
         TerminalEnding{"ctrl_c_in_race", true, Ending::Bytes, SIGINT, "\x03", -1, "1"},
-        TerminalEnding{"esc_in_race", true, Ending::Bytes, 0, "\x1b", 0, "1"}),
+        TerminalEnding{"esc_in_race", true, Ending::Bytes, 0, "\x1b", 0, "1"},
+        // The report meets the closed pipe: SIGPIPE, while keys come raw.
+        TerminalEnding{"output_pipe_closed", true, Ending::Bytes, SIGPIPE, "\x1b", -1, "1", true}),
     [](const testing::TestParamInfo<TerminalEnding>& param) { return std::string(param.param.name); });
 
 }  // namespace

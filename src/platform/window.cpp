@@ -42,6 +42,15 @@ bool initVideo(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  // Without a display SDL falls back to drivers that show nothing; a game
+  // nobody can see is no screen, unless such a driver was asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (requested == nullptr || driver != requested)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display";
+    return false;
+  }
   win.videoInitialised = true;
   return true;
 }

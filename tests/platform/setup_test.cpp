@@ -88,14 +88,29 @@ TEST(GraphicsOpen, DetectionFindsVgaWhenHeadless) {
   closegraph();
 }
 
-TEST(GraphicsOpen, WithoutADisplayDetectionFailsWithAMessage) {
-  // A window system that cannot be reached, and not headless.
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  const char* display = std::getenv("DISPLAY");
-  const std::string savedDisplay = display != nullptr ? display : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  screenUseHeadless(false);
+class WithoutADisplay : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    savedDisplay = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    if (*GetParam() != '\0')
+      setenv("SDL_VIDEODRIVER", GetParam(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");  // SDL would fall back to a driver that shows nothing
+    screenUseHeadless(false);
+  }
+  void TearDown() override {
+    closegraph();
+    if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    screenUseHeadless(true);
+  }
+  std::string savedDisplay;
+};
+
+TEST_P(WithoutADisplay, DetectionAndOpeningFailWithAMessage) {
   int driver = 0;
   int mode = 0;
   detectgraph(&driver, &mode);
@@ -107,18 +122,21 @@ TEST(GraphicsOpen, WithoutADisplayDetectionFailsWithAMessage) {
   EXPECT_LT(code, 0);
   EXPECT_EQ(graphresult(), GRAPH_OK);  // reading the code resets it
   const std::string message = grapherrormsg(code);
-  EXPECT_FALSE(message.empty());
-  EXPECT_NE(message, grapherrormsg(GRAPH_OK));
+  EXPECT_NE(message.find("screen"), std::string::npos) << message;
+  // A forced mode fails the same way.
+  driver = DRIVER_CGA;
+  mode = MODE_CGA_640x200;
+  initgraph(&driver, &mode, "");
+  EXPECT_LT(graphresult(), 0);
   // Nothing is drawn and nothing breaks while graphics are not open.
   line(0, 0, 10, 10);
   floodfill(1, 1, 15);
   outtextxy(0, 0, "x");
   presentFrame();
-  closegraph();
-  if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  screenUseHeadless(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WithoutADisplay, ::testing::Values("x11", ""),
+                         [](const auto& param) { return *param.param != '\0' ? "X11Requested" : "NoneRequested"; });
 
 TEST(GraphicsOpen, UnknownDriversAndModesFail) {
   screenUseHeadless(true);

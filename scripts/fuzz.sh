@@ -29,8 +29,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 run_target() {
   local fuzzer=$1 name
   name=$(basename "$fuzzer" _fuzzer)
+  local seeds="fuzz/corpus/$name"
+  # The drawn plan reads the same track sections as the reader's target.
+  if [ "$name" = track_plan ]; then seeds=fuzz/corpus/track_section; fi
   mkdir -p "$work/corpus/$name"
-  if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$work/corpus/$name/"; fi
+  if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/corpus/$name/"; fi
   # -close_fd_mask=3: the program's own output would drown the fuzzer's.
   if "$fuzzer" -max_total_time="$seconds" -detect_leaks=0 -timeout=10 -close_fd_mask=3 \
        -print_final_stats=1 -artifact_prefix="$findings/$name-" "$work/corpus/$name" \

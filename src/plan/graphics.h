@@ -74,6 +74,13 @@ void fillpoly(int count, const int* points);
 void arc(int x, int y, int startAngle, int endAngle, int radius);
 void getarccoords(ArcCoords* coords);
 void floodfill(int x, int y, int borderColour);
+// The fill of floodfill, held back where it would run out of a rectangle:
+// when the seed's region reaches a pixel outside left..right, top..bottom
+// (inclusive, viewport pixels, corners in any order) nothing is painted.
+constexpr int FLOOD_FILLED = 1;    // the region lay within the rectangle and is filled
+constexpr int FLOOD_ESCAPES = 0;   // the region reaches outside it; nothing painted
+constexpr int FLOOD_NOTHING = -1;  // no region: the seed is a border pixel or not drawable
+int floodfillWithin(int x, int y, int borderColour, int left, int top, int right, int bottom);
 
 void settextjustify(int horizontal, int vertical);
 int textheight(const char* text);

@@ -1,6 +1,8 @@
 #include "plan/track_drawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "plan/curve_pieces.h"
 #include "plan/display_setup.h"
@@ -42,6 +44,77 @@ void drawPlanLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   line(screenX(x1), screenY(y1), screenX(x2), screenY(y2));
 }
 
+// A rectangle of viewport pixels, inclusive.
+struct PixelBox {
+  int left, top, right, bottom;
+};
+
+void takeIn(PixelBox& box, int x, int y) {
+  box.left = std::min(box.left, x);
+  box.top = std::min(box.top, y);
+  box.right = std::max(box.right, x);
+  box.bottom = std::max(box.bottom, y);
+}
+
+// The pixels a curve piece's outline can cover, with one to spare: its arcs'
+// end pixels, and where the span passes 0, 90, 180 or 270 degrees the outer
+// arc's point there (the vertical radius follows the aspect ratio, as the
+// arc's does). Between those points each arc runs monotonously.
+PixelBox pieceBox(int centreX, int centreY, CurvePieceSpan span, int outerRadius, const ArcCoords& inner,
+                  const ArcCoords& outer) {
+  PixelBox box{inner.xstart, inner.ystart, inner.xstart, inner.ystart};
+  takeIn(box, inner.xend, inner.yend);
+  takeIn(box, outer.xstart, outer.ystart);
+  takeIn(box, outer.xend, outer.yend);
+  int xAspect = 1;
+  int yAspect = 1;
+  getaspectratio(&xAspect, &yAspect);
+  const int64_t radiusY = yAspect != 0 ? int64_t{outerRadius} * xAspect / yAspect : outerRadius;
+  const auto ry = static_cast<int>(std::clamp<int64_t>(radiusY, -(1 << 20), 1 << 20));
+  // Counter-clockwise from the start, as the arc runs even when the 16-bit
+  // end has wrapped below the start.
+  const int32_t from = span.start;
+  const int32_t to = from + ((int32_t{span.end} - from) % 360 + 360) % 360;
+  int32_t axis = from / 90 * 90;
+  if (axis < from) axis += 90;
+  for (; axis <= to; axis += 90) {
+    switch (((axis / 90) % 4 + 4) % 4) {
+      case 0: takeIn(box, centreX + outerRadius, centreY); break;
+      case 1: takeIn(box, centreX, centreY - ry); break;
+      case 2: takeIn(box, centreX - outerRadius, centreY); break;
+      default: takeIn(box, centreX, centreY + ry); break;
+    }
+  }
+  return {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+}
+
+struct PixelPoint {
+  int x, y;
+};
+
+// Points inside a curve piece, in viewport pixels, to fill it from when the
+// point on its centre line lies outside it: a quarter, half and three
+// quarters of the way from the inner to the outer arc, at the middle and at
+// the quarters of the span, worked out as the arcs are drawn (the vertical
+// radius through the aspect ratio). The middle comes first.
+std::vector<PixelPoint> fillCandidates(int centreX, int centreY, CurvePieceSpan span, int innerRadius,
+                                       int outerRadius) {
+  int xAspect = 1;
+  int yAspect = 1;
+  getaspectratio(&xAspect, &yAspect);
+  const double aspect = yAspect != 0 ? static_cast<double>(xAspect) / yAspect : 1.0;
+  std::vector<PixelPoint> points;
+  for (double along : {0.5, 0.25, 0.75}) {
+    const double angle = (span.start + along * (span.end - span.start)) * PI / 180.0;
+    for (double across : {0.5, 0.25, 0.75}) {
+      const double r = innerRadius + across * (outerRadius - innerRadius);
+      points.push_back({static_cast<int>(std::lround(centreX + r * std::cos(angle))),
+                        static_cast<int>(std::lround(centreY - r * aspect * std::sin(angle)))});
+    }
+  }
+  return points;
+}
+
 template <typename Select>
 void drawPartsWhere(Select select) {
   for (int16_t i = 1; i <= MAX_PARTS; ++i) {
@@ -77,23 +150,38 @@ void drawCurvePiece(int32_t cx, int32_t cy, int16_t a, int16_t pieceAngle, int32
   const int centreX = screenX(cx);
   const int centreY = screenY(cy);
   // The radii are 16-bit sums, like the plan coordinates they stand for.
+  const int innerRadius = screenX(static_cast<int16_t>(radius - halfWidth));
+  const int outerRadius = screenX(static_cast<int16_t>(radius + halfWidth));
   ArcCoords inner{};
   ArcCoords outer{};
-  arc(centreX, centreY, span.start, span.end, screenX(static_cast<int16_t>(radius - halfWidth)));
+  arc(centreX, centreY, span.start, span.end, innerRadius);
   getarccoords(&inner);
-  arc(centreX, centreY, span.start, span.end, screenX(static_cast<int16_t>(radius + halfWidth)));
+  arc(centreX, centreY, span.start, span.end, outerRadius);
   getarccoords(&outer);
   // The radial strokes join the arcs' own end pixels, so the outline is closed for the fill.
   line(inner.xstart, inner.ystart, outer.xstart, outer.ystart);
   line(inner.xend, inner.yend, outer.xend, outer.yend);
 
   setfillstyle(FILL_SOLID, c);
+  if (pieceAngle <= SMALLEST_FILLED_PIECE || screenX(halfWidth) <= SMALLEST_FILLED_HALF_WIDTH) return;
+
+  // The fill point on the centre line is mapped through the plan's scale,
+  // the arcs through the aspect ratio; in a thin piece the two can part so
+  // far that the point lies outside the outline, and its fill would run over
+  // the whole plate. So a fill is held back when it leaves the piece's box,
+  // and then other points inside the piece are tried. A fill point on a
+  // border pixel fills nothing, as ever.
+  const PixelBox box = pieceBox(centreX, centreY, span, outerRadius, inner, outer);
+  auto fillFrom = [&](int x, int y) { return floodfillWithin(x, y, c, box.left, box.top, box.right, box.bottom); };
+  // The usual fill point: on the centre line in the middle of the piece.
   const int16_t middle = static_cast<int16_t>(static_cast<int16_t>(span.start + span.end) / 2);
-  if (pieceAngle > SMALLEST_FILLED_PIECE && screenX(halfWidth) > SMALLEST_FILLED_HALF_WIDTH) {
-    const int32_t seedX = truncToInt32(cosDeg(middle) * radius + cx);
-    const int32_t seedY = truncToInt32(sinDeg(middle) * radius + cy);
-    floodfill(screenX(seedX), screenY(seedY), c);
+  const int32_t seedX = truncToInt32(cosDeg(middle) * radius + cx);
+  const int32_t seedY = truncToInt32(sinDeg(middle) * radius + cy);
+  if (fillFrom(screenX(seedX), screenY(seedY)) != FLOOD_ESCAPES) return;
+  for (const PixelPoint& p : fillCandidates(centreX, centreY, span, innerRadius, outerRadius)) {
+    if (fillFrom(p.x, p.y) == FLOOD_FILLED) return;
   }
+  // No point inside: the piece stays outlined, like the shortest pieces.
 }
 
 void drawCurveBand(int32_t cx, int32_t cy, int16_t a0, int16_t arc, int32_t radius, int32_t halfWidth, char turn,

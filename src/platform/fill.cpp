@@ -80,48 +80,86 @@ void fillpoly(int count, const int* points) {
   }
 }
 
-void floodfill(int x, int y, int borderColour) {
-  if (!gfx.open) return;
-  const ClipRect c = currentClip();
-  const int w = c.right - c.left + 1;
-  const int h = c.bottom - c.top + 1;
-  if (w <= 0 || h <= 0) return;
-  const long long seedX = static_cast<long long>(gfx.viewport.left) + x;
-  const long long seedY = static_cast<long long>(gfx.viewport.top) + y;
-  if (seedX < c.left || seedX > c.right || seedY < c.top || seedY > c.bottom) return;
+namespace {
 
+// Boundary fill of the 4-connected region of non-border pixels inside the
+// clip that holds the seed (screen pixels): a diagonal step of a one-pixel
+// outline holds. The region is found first and painted afterwards, so the
+// fill colour (even the border colour) cannot change what counts as region.
+// When a region pixel lies outside limit, nothing is painted: the search
+// stops there, so the memory it takes is bounded by limit (within the clip).
+int fillRegion(long long seedX, long long seedY, int borderColour, const ClipRect& limit) {
+  if (!gfx.open) return FLOOD_NOTHING;
+  const ClipRect c = currentClip();
+  if (seedX < c.left || seedX > c.right || seedY < c.top || seedY > c.bottom) return FLOOD_NOTHING;
   const Framebuffer& fb = gfx.screen;
   const auto border = static_cast<uint8_t>(borderColour & fb.maxColour);
-  const int fillColour = currentFillColour();
-  auto pixelAt = [&](int sx, int sy) { return fb.pixels[static_cast<size_t>(sy) * fb.width + sx]; };
-  if (pixelAt(static_cast<int>(seedX), static_cast<int>(seedY)) == border) return;
+  auto pixelAt = [&](long long sx, long long sy) { return fb.pixels[static_cast<size_t>(sy) * fb.width + sx]; };
+  if (pixelAt(seedX, seedY) == border) return FLOOD_NOTHING;
 
-  // Boundary fill of the 4-connected region of non-border pixels inside the
-  // clip: a diagonal step of a one-pixel outline holds. The region is found
-  // first with its own visited mask and painted afterwards, so the fill
-  // colour (even the border colour) cannot change what counts as region.
-  std::vector<uint8_t> visited(static_cast<size_t>(w) * h, 0);
+  // The part of the clip the region may cover.
+  const int left = std::max(c.left, limit.left);
+  const int top = std::max(c.top, limit.top);
+  const int right = std::min(c.right, limit.right);
+  const int bottom = std::min(c.bottom, limit.bottom);
+  if (seedX < left || seedX > right || seedY < top || seedY > bottom) return FLOOD_ESCAPES;
+  const int w = right - left + 1;
+  const int h = bottom - top + 1;
+
+  std::vector<uint8_t> inRegion(static_cast<size_t>(w) * h, 0);
   std::vector<int> stack;
-  std::vector<int> region;
-  auto push = [&](int sx, int sy) {
+  bool escapes = false;
+  auto push = [&](long long sx, long long sy) {
     if (sx < c.left || sx > c.right || sy < c.top || sy > c.bottom) return;
-    const size_t k = static_cast<size_t>(sy - c.top) * w + (sx - c.left);
-    if (visited[k] || pixelAt(sx, sy) == border) return;
-    visited[k] = 1;
+    if (pixelAt(sx, sy) == border) return;
+    if (sx < left || sx > right || sy < top || sy > bottom) {
+      escapes = true;
+      return;
+    }
+    const size_t k = static_cast<size_t>(sy - top) * w + (sx - left);
+    if (inRegion[k]) return;
+    inRegion[k] = 1;
     stack.push_back(static_cast<int>(k));
   };
-  push(static_cast<int>(seedX), static_cast<int>(seedY));
-  while (!stack.empty()) {
+  push(seedX, seedY);
+  while (!stack.empty() && !escapes) {
     const int k = stack.back();
     stack.pop_back();
-    region.push_back(k);
-    const int sx = c.left + k % w;
-    const int sy = c.top + k / w;
+    const long long sx = left + k % w;
+    const long long sy = top + k / w;
     push(sx + 1, sy);
     push(sx - 1, sy);
     push(sx, sy + 1);
     push(sx, sy - 1);
   }
-  for (int k : region)
-    putPixel(c.left + k % w - gfx.viewport.left, c.top + k / w - gfx.viewport.top, fillColour, WRITE_COPY);
+  if (escapes) return FLOOD_ESCAPES;
+
+  const int fillColour = currentFillColour();
+  for (int k = 0; k < w * h; ++k)
+    if (inRegion[static_cast<size_t>(k)])
+      putPixel(left + k % w - gfx.viewport.left, top + k / w - gfx.viewport.top, fillColour, WRITE_COPY);
+  return FLOOD_FILLED;
+}
+
+}  // namespace
+
+void floodfill(int x, int y, int borderColour) {
+  if (!gfx.open) return;
+  // The whole clip is the limit: the region cannot escape it.
+  fillRegion(static_cast<long long>(gfx.viewport.left) + x, static_cast<long long>(gfx.viewport.top) + y,
+             borderColour, currentClip());
+}
+
+int floodfillWithin(int x, int y, int borderColour, int left, int top, int right, int bottom) {
+  if (!gfx.open) return FLOOD_NOTHING;
+  // The limit in screen pixels, held within the screen so that it fits an
+  // int; an empty limit lets no region stay inside.
+  const long long ox = gfx.viewport.left;
+  const long long oy = gfx.viewport.top;
+  auto onScreen = [](long long v, int size) { return static_cast<int>(std::clamp<long long>(v, -1, size)); };
+  const ClipRect limit{onScreen(ox + std::min(left, right), gfx.screen.width),
+                       onScreen(oy + std::min(top, bottom), gfx.screen.height),
+                       onScreen(ox + std::max(left, right), gfx.screen.width),
+                       onScreen(oy + std::max(top, bottom), gfx.screen.height)};
+  return fillRegion(ox + x, oy + y, borderColour, limit);
 }

@@ -1,4 +1,5 @@
 // Bars, filled polygons and flood fills.
+#include <climits>
 #include <utility>
 
 #include "graphics_fixture.h"
@@ -208,6 +209,105 @@ TEST_F(HeadlessVga, FloodfillOfTheWholeScreenFromOutsideTheViewportDoesNothing) 
   EXPECT_EQ(countColour(5), 0);
   floodfill(0, 0, 15);
   EXPECT_EQ(countColour(5), 100 * 100);
+}
+
+// floodfillWithin: the fill of floodfill, or nothing when the region reaches
+// outside the rectangle.
+struct WithinCase {
+  const char* name;
+  int left, top, right, bottom;  // the rectangle, viewport pixels
+  int expected;
+};
+
+class FloodfillWithin : public HeadlessVga, public ::testing::WithParamInterface<WithinCase> {};
+
+TEST_P(FloodfillWithin, FillsAsFloodfillOnlyWhenTheRegionStaysInside) {
+  const WithinCase& c = GetParam();
+  // A diamond in a viewport away from the screen's corner: its inside spans
+  // columns and rows 71..129 of the viewport.
+  setviewport(40, 30, 339, 279, 1);
+  diamond(100, 100, 30, 15);
+  setfillstyle(FILL_SOLID, 4);
+  const std::vector<uint8_t> outlined = screenPixels();
+  floodfill(100, 100, 15);
+  const std::vector<uint8_t> filled = screenPixels();
+  ASSERT_NE(filled, outlined);
+
+  setfillstyle(FILL_SOLID, 0);
+  bar(0, 0, 299, 249);
+  diamond(100, 100, 30, 15);
+  ASSERT_EQ(screenPixels(), outlined);
+  setfillstyle(FILL_SOLID, 4);
+  EXPECT_EQ(floodfillWithin(100, 100, 15, c.left, c.top, c.right, c.bottom), c.expected);
+  EXPECT_EQ(screenPixels(), c.expected == FLOOD_FILLED ? filled : outlined)
+      << describeDifferences(screenPixels(), c.expected == FLOOD_FILLED ? filled : outlined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, FloodfillWithin,
+    ::testing::Values(WithinCase{"AroundTheOutline", 70, 70, 130, 130, FLOOD_FILLED},
+                      WithinCase{"JustTheInside", 71, 71, 129, 129, FLOOD_FILLED},
+                      WithinCase{"CornersInAnyOrder", 129, 129, 71, 71, FLOOD_FILLED},
+                      WithinCase{"BeyondTheScreen", INT_MIN, INT_MIN, INT_MAX, INT_MAX, FLOOD_FILLED},
+                      WithinCase{"OneColumnShortLeft", 72, 71, 129, 129, FLOOD_ESCAPES},
+                      WithinCase{"OneRowShortBottom", 71, 71, 129, 128, FLOOD_ESCAPES},
+                      WithinCase{"AroundTheSeedOnly", 100, 100, 100, 100, FLOOD_ESCAPES},
+                      WithinCase{"AwayFromTheSeed", 200, 200, 250, 250, FLOOD_ESCAPES},
+                      WithinCase{"OffTheScreen", INT_MIN, INT_MIN, INT_MIN + 5, INT_MIN + 5, FLOOD_ESCAPES}),
+    [](const auto& param) { return param.param.name; });
+
+TEST_F(HeadlessVga, FloodfillWithinOfAnOpenRegionFillsNothing) {
+  // The seed outside the outline: its region is the rest of the screen.
+  diamond(100, 100, 30, 15);
+  const std::vector<uint8_t> before = screenPixels();
+  setfillstyle(FILL_SOLID, 4);
+  EXPECT_EQ(floodfillWithin(60, 100, 15, 0, 0, 200, 200), FLOOD_ESCAPES);
+  EXPECT_EQ(screenPixels(), before);
+  // The whole screen as the rectangle: the fill of floodfill.
+  EXPECT_EQ(floodfillWithin(60, 100, 15, 0, 0, 639, 479), FLOOD_FILLED);
+  const std::vector<uint8_t> within = screenPixels();
+  cleardevice();
+  diamond(100, 100, 30, 15);
+  floodfill(60, 100, 15);
+  EXPECT_EQ(within, screenPixels());
+  EXPECT_EQ(screenPixel(100, 100), 0);
+}
+
+TEST_F(HeadlessVga, FloodfillWithinWithoutARegionFillsNothing) {
+  diamond(100, 100, 30, 15);
+  setviewport(50, 50, 199, 199, 1);
+  const std::vector<uint8_t> before = screenPixels();
+  setfillstyle(FILL_SOLID, 4);
+  EXPECT_EQ(floodfillWithin(50, 20, 15, 0, 0, 149, 149), FLOOD_NOTHING);  // a border pixel
+  EXPECT_EQ(floodfillWithin(-1, 50, 15, -10, 0, 149, 149), FLOOD_NOTHING);  // outside the viewport
+  EXPECT_EQ(floodfillWithin(150, 50, 15, 0, 0, 200, 149), FLOOD_NOTHING);
+  EXPECT_EQ(screenPixels(), before);
+  closegraph();
+  EXPECT_EQ(floodfillWithin(50, 50, 15, 0, 0, 149, 149), FLOOD_NOTHING);  // graphics closed
+}
+
+TEST_F(HeadlessVga, FloodfillWithinCountsOnlyTheClippedRegion) {
+  // A rectangle open beyond the viewport's right edge: clipped, its inside
+  // ends at the viewport, so a rectangle up to that edge holds it.
+  setviewport(100, 100, 199, 199, 1);
+  setcolor(15);
+  rectangle(20, 20, 150, 60);
+  setfillstyle(FILL_SOLID, 4);
+  EXPECT_EQ(floodfillWithin(50, 40, 15, 21, 21, 98, 59), FLOOD_ESCAPES);
+  EXPECT_EQ(countColour(4), 0);
+  EXPECT_EQ(floodfillWithin(50, 40, 15, 21, 21, 99, 59), FLOOD_FILLED);
+  EXPECT_EQ(countColour(4), 79 * 39);
+  EXPECT_EQ(countColour(4, 121, 121, 199, 159), 79 * 39);
+
+  // Without clipping the same region runs on to the rectangle's far side.
+  cleardevice();
+  setviewport(100, 100, 199, 199, 0);
+  rectangle(20, 20, 150, 60);
+  setfillstyle(FILL_SOLID, 4);
+  EXPECT_EQ(floodfillWithin(50, 40, 15, 21, 21, 99, 59), FLOOD_ESCAPES);
+  EXPECT_EQ(countColour(4), 0);
+  EXPECT_EQ(floodfillWithin(50, 40, 15, 21, 21, 149, 59), FLOOD_FILLED);
+  EXPECT_EQ(countColour(4), 129 * 39);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/race_session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -200,6 +203,19 @@ void writeRecording() {
   }
 }
 
+// The recording is written when the run ends; a path that cannot take it is
+// told before the run, so that no played session is lost for it. The file
+// is not emptied here: that happens only when the recording is written.
+bool recordingPathWritable(const char* path, std::string& error) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::string("cannot write the recording ") + path + ": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
 void installHooks() {
   RaceHooks hooks = {};
   hooks.raceBegins = onRaceBegins;
@@ -260,6 +276,7 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
       return false;
     }
   }
+  if (settings.recordPath != nullptr && !recordingPathWritable(settings.recordPath, error)) return false;
   session = Session{};
   session.active = true;
   // Played scripts and recordings run as fast as they can without a window;
@@ -275,8 +292,6 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   }
   if (settings.recordPath != nullptr) {
     session.recording = true;
-    // A played script's keys before the race are what the recording gives the prompt.
-    if (playPath != nullptr) session.recordedPromptKeys = script.promptKeys;
     session.recordPath = settings.recordPath;
     // A played script's keys go straight into the queue, past the terminal
     // that the recorder watches; without them its recording replayed a run

@@ -72,14 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"frame_out_of_range", "--script", frameOutOfRange, "line 1: at needs a frame"}),
     [](const testing::TestParamInfo<BadScript>& param) { return std::string(param.param.name); });
 
-TEST(Recording, ThatCannotBeCreatedIsReportedAndTheRunEnds) {
+// Told before the run, so that a played session is not lost for its path.
+TEST(Recording, ThatCannotBeCreatedIsRefusedBeforeTheRun) {
   ProgramDirectory dir;
   writeFile(dir.path + "/s.txt", "keys 1\n");
   std::string recording = dir.path + "/no/such/dir/rec.txt";
   ProgramResult result = runWith(dir, {"--script", dir.path + "/s.txt", "--record", recording});
   ASSERT_TRUE(result.exited) << result.err;
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find(REPORT_START), std::string::npos);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out.find("Welche Bahn"), std::string::npos);
   EXPECT_NE(result.err.find("tavo: cannot write the recording " + recording + ": No such file or directory"),
             std::string::npos)
       << result.err;

@@ -5,8 +5,8 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libgtest-dev libsdl2-dev libpng-dev xvfb xauth)
 if [ "${1:-}" = "--test" ]; then
-  # The fuzz targets and the memory checker of the test suite.
-  PACKAGES+=(clang libclang-rt-dev valgrind)
+  # The fuzz targets.
+  PACKAGES+=(clang libclang-rt-dev)
 fi
 
 missing=()

@@ -29,7 +29,8 @@ bool writePalettePng(std::FILE* file, const uint8_t* indices, int width, int hei
   for (int i = 0; i < colours; ++i) entries[i] = {palette[i].r, palette[i].g, palette[i].b};
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(indices + static_cast<size_t>(y) * width);
-  const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+  // volatile: read after libpng may have left by longjmp.
+  volatile const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
   if (png == nullptr) {

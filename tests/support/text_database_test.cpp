@@ -179,7 +179,8 @@ TEST_P(SectionLimitTest, LimitCountsSections) {
   std::string bytes;
   std::vector<std::string> expected;
   for (int i = 0; i < c.sections; ++i) {
-    std::string key = "S" + std::to_string(i);
+    std::string key = "S";
+    key += std::to_string(i);
     bytes += section(key, {"line"});
     expected.push_back(loaded(key, {"line"}));
   }
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, SectionLimitTest,
 
 TEST_F(LoaderTest, SectionWithAHundredLinesLoadsAndOneMoreFails) {
   std::vector<std::string> lines;
-  for (int i = 1; i < 100; ++i) lines.push_back("L" + std::to_string(i));
+  for (int i = 1; i < 100; ++i) lines.push_back(std::string("L").append(std::to_string(i)));
   EXPECT_EQ(load(section("K", lines) + section("Next")),
             (std::vector<std::string>{loaded("K", lines), loaded("Next")}));
   lines.push_back("L100");

@@ -29,7 +29,7 @@ TextDatabase shippedDatabase() {
 
 // Reads and lays out track digit (1 to 9) as the game does; false on a failure.
 bool loadTrack(int digit, std::string* messages) {
-  char key[4];
+  char key[8];
   std::snprintf(key, sizeof key, "Tr%d", digit);
   const char* section = findSection(shippedDatabase(), key);
   if (section == nullptr) return false;

@@ -65,15 +65,19 @@ class EndToEnd : public testing::Test {
     folder.write(subFolder.empty() ? "TAVO.GB1" : subFolder.substr(1) + "/TAVO.GB1", bytes);
   }
 
-  ProgramRun run(const std::string& keys, const std::vector<std::string>& args = {}) {
-    std::string executable = install();
-    return runProgram(executable, executable, args, keys);
+  ProgramResult run(const std::string& keys, const std::vector<std::string>& args = {}) {
+    return runWithinAMinute(programRun(install(), args, keys));
+  }
+
+  static ProgramResult runWithinAMinute(ProgramRun run) {
+    run.timeLimitSeconds = 60;
+    return runTavo(run);
   }
 };
 
 TEST_F(EndToEnd, EscAtThePromptEndsWithTheClosingNotice) {
   writeDatabase(SMALL_DATABASE);
-  ProgramRun r = run(ESC);
+  ProgramResult r = run(ESC);
   EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -81,14 +85,14 @@ TEST_F(EndToEnd, EscAtThePromptEndsWithTheClosingNotice) {
 
 TEST_F(EndToEnd, OtherKeysAtThePromptAreIgnoredSilently) {
   writeDatabase(SMALL_DATABASE);
-  ProgramRun r = run("aZq0 \r\n\t-+" + ESC + "1");
+  ProgramResult r = run("aZq0 \r\n\t-+" + ESC + "1");
   EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
   EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(EndToEnd, EndOfInputAtThePromptActsAsEsc) {
   writeDatabase(SMALL_DATABASE);
-  ProgramRun r = run("x0");
+  ProgramResult r = run("x0");
   EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
   EXPECT_EQ(r.status, 0);
   r = run("");
@@ -100,7 +104,7 @@ TEST_F(EndToEnd, ArgumentsOtherThanOptionsDoNotChangeTheTextScreen) {
   writeDatabase(SMALL_DATABASE);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"c", "v"}, {"v"}, {"--headless", "h"}, {"x", "y", "z"}}) {
-    ProgramRun r = run(ESC, args);
+    ProgramResult r = run(ESC, args);
     EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice()) << args.size() << " arguments";
     EXPECT_EQ(r.status, 0);
   }
@@ -111,16 +115,22 @@ TEST_F(EndToEnd, DatabaseBesideTheProgramIsFoundFromAnyFolder) {
   std::string executable = install();
   TempFolder elsewhere{"tavo-cwd-"};
   // Started through PATH: argv[0] names no folder.
-  ProgramRun r = runProgram(executable, "tavo", {}, ESC, elsewhere.path);
+  ProgramRun fromPath = programRun(executable, {}, ESC);
+  fromPath.argv[0] = "tavo";
+  fromPath.workingDirectory = elsewhere.path;
+  ProgramResult r = runWithinAMinute(fromPath);
   EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
   EXPECT_EQ(r.status, 0);
-  r = runProgram(executable, "./tavo", {}, ESC, folder.path);
+  ProgramRun fromItsFolder = programRun(executable, {}, ESC);
+  fromItsFolder.argv[0] = "./tavo";
+  fromItsFolder.workingDirectory = folder.path;
+  r = runWithinAMinute(fromItsFolder);
   EXPECT_EQ(r.out, INTRODUCTION + PROMPT + closingNotice());
   EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(EndToEnd, MissingDatabaseShowsTheReportWithTheRealPath) {
-  ProgramRun r = run("xE");
+  ProgramResult r = run("xE");
   std::string path = folder.path + "/TAVO.GB1";
   ASSERT_GT(path.size(), 20u);
   ASSERT_LE(path.size(), 40u);
@@ -137,7 +147,7 @@ TEST_F(EndToEnd, LongDatabasePathIsShownCutTo40Characters) {
   std::string path = folder.path + deep + "/TAVO.GB1";
   ASSERT_GT(path.size(), 40u);
   // No key at all: the end of input counts as E.
-  ProgramRun r = runProgram(executable, executable, {}, "");
+  ProgramResult r = runWithinAMinute(programRun(executable, {}));
   EXPECT_EQ(r.out, INTRODUCTION +
                        "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: \n" +
                        path.substr(0, 40) + " nicht gefunden.\n" + PRESS_E_AND_ABORT);
@@ -147,7 +157,7 @@ TEST_F(EndToEnd, LongDatabasePathIsShownCutTo40Characters) {
 
 TEST_F(EndToEnd, DatabaseWithoutFinalCrlfShowsTheZ3Report) {
   writeDatabase("@Tr1\r\nOval\r\nohne Ende");
-  ProgramRun r = run("E");
+  ProgramResult r = run("E");
   std::string path = folder.path + "/TAVO.GB1";
   EXPECT_EQ(r.out, INTRODUCTION +
                        "\nFehler bei Programmstelle: Tl - z3\nFehlerart: >Zeile ohne "
@@ -159,7 +169,7 @@ TEST_F(EndToEnd, DatabaseWithoutFinalCrlfShowsTheZ3Report) {
 
 TEST_F(EndToEnd, DigitWithoutItsSectionEndsWithNotFound) {
   writeDatabase(SMALL_DATABASE);
-  ProgramRun r = run("a7");
+  ProgramResult r = run("a7");
   EXPECT_EQ(r.out, INTRODUCTION + PROMPT + "7\n\n\n\nTr7 nicht gefunden");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 1);
@@ -168,13 +178,13 @@ TEST_F(EndToEnd, DigitWithoutItsSectionEndsWithNotFound) {
 TEST_F(EndToEnd, FoundTrackEchoesItsDigit) {
   // What follows the choice grows with the program; only the echo is fixed.
   folder.write("TAVO.GB1", readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1"));
-  ProgramRun r = run("x1" + std::string(8, '\x1B'), {"--headless"});
+  ProgramResult r = run("x1" + std::string(8, '\x1B'), {"--headless"});
   EXPECT_EQ(r.out.substr(0, INTRODUCTION.size() + PROMPT.size() + 1), INTRODUCTION + PROMPT + "1");
-  EXPECT_FALSE(r.killed);
+  EXPECT_FALSE(r.timedOut);
 }
 
 TEST_F(EndToEnd, UnknownOptionIsRefusedBeforeAnythingRuns) {
-  ProgramRun r = run(ESC, {"--bogus"});
+  ProgramResult r = run(ESC, {"--bogus"});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "tavo: unknown option '--bogus' (see tavo --help)\n");
   EXPECT_EQ(r.status, 2);
@@ -184,7 +194,7 @@ TEST_F(EndToEnd, UnknownOptionIsRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(EndToEnd, VersionAndHelpPrintOnlyThemselves) {
-  ProgramRun r = run(ESC, {"--version"});
+  ProgramResult r = run(ESC, {"--version"});
   EXPECT_EQ(r.out.rfind("tavo ", 0), 0u) << r.out;
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
   EXPECT_EQ(r.err, "");

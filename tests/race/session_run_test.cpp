@@ -1,26 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
-#include "../flow/program_run.h"
+#include "program_run.h"
 
 namespace {
 
 const std::string TOOL = RACE_PACED_RUN;
 const std::string FOLDER = TAVO_BINARY_DIR;
 
-std::string writeFile(const std::string& name, const std::string& text) {
+std::string writeScript(const std::string& name, const std::string& text) {
   const std::string path = FOLDER + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
+  writeFile(path, text);
   return path;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Nothing on its standard input; a minute to end.
+ProgramResult runTool(const std::vector<std::string>& args) {
+  ProgramRun run = programRun(TOOL, args);
+  run.timeLimitSeconds = 60;
+  return runTavo(run);
 }
 
 const char* const TWO_PLAYER_RACE =
@@ -32,9 +33,9 @@ const char* const TWO_PLAYER_RACE =
     "log lanes\n";
 
 TEST(SessionRun, AScriptedTwoPlayerRaceEndsAfterTenLapsAndTheReportFollows) {
-  const std::string script = writeFile("session_two_players.txt", TWO_PLAYER_RACE);
-  const ProgramRun run = runProgram(TOOL, TOOL, {"--headless", "--script", script}, "");
-  ASSERT_FALSE(run.killed);
+  const std::string script = writeScript("session_two_players.txt", TWO_PLAYER_RACE);
+  const ProgramResult run = runTool({"--headless", "--script", script});
+  ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("lane 0 colour 11: Runde 9\n"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("lane 0 colour 1 ends the race: "), std::string::npos) << run.err;
@@ -44,30 +45,30 @@ TEST(SessionRun, AScriptedTwoPlayerRaceEndsAfterTenLapsAndTheReportFollows) {
 }
 
 TEST(SessionRun, AScriptThatIsNotInTheFormatStopsTheProgramBeforeItStarts) {
-  const std::string script = writeFile("session_bad.txt", "keys 1\nat 10 WW\n");
-  const ProgramRun run = runProgram(TOOL, TOOL, {"--headless", "--script", script}, "");
+  const std::string script = writeScript("session_bad.txt", "keys 1\nat 10 WW\n");
+  const ProgramResult run = runTool({"--headless", "--script", script});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("line 2: unknown key 'WW'"), std::string::npos) << run.err;
   EXPECT_EQ(run.out.find("Welche Bahn"), std::string::npos);
 }
 
 TEST(SessionRun, ARecordedRacePlaysBackToTheSamePictureAndReport) {
-  const std::string script = writeFile("session_record_me.txt",
-                                       "keys 1\nat 2 B\nat 180 E\nat 180.1 O\nat 400 Q\nat 700 W\nat 900.1 P\nend 2400\n");
+  const std::string script = writeScript("session_record_me.txt",
+                                         "keys 1\nat 2 B\nat 180 E\nat 180.1 O\nat 400 Q\nat 700 W\nat 900.1 P\nend 2400\n");
   const std::string recording = FOLDER + "/session_recording.txt";
   const std::string live = FOLDER + "/session_live.png";
   const std::string replayed = FOLDER + "/session_replayed.png";
   std::remove(recording.c_str());
   std::remove(live.c_str());
   std::remove(replayed.c_str());
-  const ProgramRun first =
-      runProgram(TOOL, TOOL, {"--headless", "--script", script, "--record", recording, "--screenshot", live}, "");
+  const ProgramResult first =
+      runTool({"--headless", "--script", script, "--record", recording, "--screenshot", live});
   ASSERT_EQ(first.status, 0) << first.err;
   const std::string recorded = readFile(recording);
   EXPECT_NE(recorded.find("keys 1\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("at 900.1 P\n"), std::string::npos) << recorded;
-  const ProgramRun second =
-      runProgram(TOOL, TOOL, {"--headless", "--replay", recording, "--screenshot", replayed}, "");
+  const ProgramResult second =
+      runTool({"--headless", "--replay", recording, "--screenshot", replayed});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, first.out);
   const std::string a = readFile(live);

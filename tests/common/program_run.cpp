@@ -200,11 +200,18 @@ ProgramDirectory::~ProgramDirectory() {
 
 void ProgramDirectory::writeDatabase(const std::string& bytes) const { writeFile(databasePath(), bytes); }
 
-ProgramRun ProgramDirectory::run(StandardInput input, const std::string& text) const {
+ProgramRun programRun(const std::string& executable, const std::vector<std::string>& args,
+                      const std::string& inputText) {
   ProgramRun run;
   run.executable = executable;
   run.argv = {executable};
+  run.argv.insert(run.argv.end(), args.begin(), args.end());
+  run.inputText = inputText;
+  return run;
+}
+
+ProgramRun ProgramDirectory::run(StandardInput input, const std::string& text) const {
+  ProgramRun run = programRun(executable, {}, text);
   run.input = input;
-  run.inputText = text;
   return run;
 }

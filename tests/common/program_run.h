@@ -1,7 +1,8 @@
-// Runs the built tavo executable as a separate process, the way a user or a
-// script would, and collects what it printed and how it ended. A run that
-// does not end within its time limit is killed and marked, so that a hang
-// fails a test instead of stopping the suite.
+// Runs a built executable (tavo, or a tool built from its code) as a
+// separate process, the way a user or a script would, and collects what it
+// printed and how it ended. A run that does not end within its time limit
+// is killed and marked, so that a hang fails a test instead of stopping the
+// suite.
 #pragma once
 
 #include <string>
@@ -33,6 +34,11 @@ struct ProgramResult {
 };
 
 ProgramResult runTavo(const ProgramRun& run);
+
+// A run of executable with argv[0] its path, the given arguments and the
+// given text on standard input.
+ProgramRun programRun(const std::string& executable, const std::vector<std::string>& args,
+                      const std::string& inputText = "");
 
 // A fresh directory that holds a copy of the built tavo and, unless told
 // otherwise, the shipped database beside it. Removed with everything in it.

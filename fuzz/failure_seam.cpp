@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "flow/console.h"
 #include "platform/key_input.h"
@@ -25,4 +26,13 @@ void installFailureSeam() {
   conFlush();
   keyQueueClose();
   setExitHook(jumpBack);
+}
+
+char* sectionTextFromInput(const uint8_t* data, size_t size) {
+  const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+  size_t length = nul != nullptr ? static_cast<size_t>(nul - data) : size;
+  char* text = static_cast<char*>(std::malloc(length + 1));
+  if (length > 0) std::memcpy(text, data, length);
+  text[length] = '\0';
+  return text;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <csetjmp>
+#include <cstddef>
+#include <cstdint>
 
 struct FailureSeam {
   std::jmp_buf jump;
@@ -17,6 +19,10 @@ extern FailureSeam failureSeam;
 // and closes the key queue, so that a report asking for a key never waits
 // (the end of input counts as E there). Call once, from LLVMFuzzerInitialize.
 void installFailureSeam();
+
+// The input up to its first NUL as a section text of exactly its size plus
+// the NUL, so that a read past the NUL is caught. Free it with std::free.
+char* sectionTextFromInput(const uint8_t* data, size_t size);
 
 // Runs work(); returns the program's exit status when it failed, or -1.
 // A failure with a status other than 1 is a fault of its own: every fatal

@@ -26,11 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-  size_t length = nul != nullptr ? static_cast<size_t>(nul - data) : size;
-  char* text = static_cast<char*>(std::malloc(length + 1));
-  std::memcpy(text, data, length);
-  text[length] = '\0';
+  char* text = sectionTextFromInput(data, size);
 
   resetTrack();
   sectionCursor = text;

@@ -20,12 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-  size_t length = nul != nullptr ? static_cast<size_t>(nul - data) : size;
-  // A block of the text's exact size, so that a read past its NUL is caught.
-  char* text = static_cast<char*>(std::malloc(length + 1));
-  std::memcpy(text, data, length);
-  text[length] = '\0';
+  char* text = sectionTextFromInput(data, size);
 
   resetTrack();
   sectionCursor = text;
@@ -38,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   if (status != -1 && status != 1) std::abort();
   // The cursor never leaves the text: at most it stands on its NUL.
-  if (sectionCursor < text || sectionCursor > text + length) std::abort();
+  if (sectionCursor < text || sectionCursor > text + std::strlen(text)) std::abort();
   std::free(text);
   return 0;
 }

@@ -9,13 +9,13 @@ namespace {
 enum OptionKind { FLAG_HEADLESS, FLAG_HELP, FLAG_VERSION, PATH_SCRIPT, PATH_RECORD, PATH_REPLAY,
                   PATH_SCREENSHOT, NUMBER_FPS };
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;
   OptionKind kind;
   bool takesValue;
 };
 
-constexpr OptionSpec OPTIONS[] = {
+constexpr OptionEntry OPTIONS[] = {
     {"--headless", FLAG_HEADLESS, false}, {"--help", FLAG_HELP, false},
     {"--version", FLAG_VERSION, false},   {"--script", PATH_SCRIPT, true},
     {"--record", PATH_RECORD, true},      {"--replay", PATH_REPLAY, true},
@@ -58,30 +58,30 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       argv[o->argc++] = argv[i];
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionEntry* option = nullptr;
     const char* value = nullptr;
-    for (const OptionSpec& candidate : OPTIONS) {
+    for (const OptionEntry& candidate : OPTIONS) {
       if (matches(arg, candidate.name, &value)) {
-        spec = &candidate;
+        option = &candidate;
         break;
       }
     }
-    if (spec == nullptr) {
+    if (option == nullptr) {
       std::snprintf(error, static_cast<size_t>(size), "tavo: unknown option '%s' (see tavo --help)", arg);
       return 2;
     }
-    if (!spec->takesValue && value != nullptr) {
-      std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' takes no value", spec->name);
+    if (!option->takesValue && value != nullptr) {
+      std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' takes no value", option->name);
       return 2;
     }
-    if (spec->takesValue && value == nullptr) {
+    if (option->takesValue && value == nullptr) {
       if (i + 1 >= argc) {
-        std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' needs a value", spec->name);
+        std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' needs a value", option->name);
         return 2;
       }
       value = argv[++i];
     }
-    switch (spec->kind) {
+    switch (option->kind) {
       case FLAG_HEADLESS: o->headless = true; break;
       case FLAG_HELP: o->help = true; break;
       case FLAG_VERSION: o->version = true; break;

@@ -49,6 +49,13 @@ size_t cp437ToUtf8(unsigned char byte, char out[4]) {
   return 3;
 }
 
+std::string cp437TextToUtf8(const char* text) {
+  std::string utf8;
+  char out[4];
+  for (; *text != '\0'; ++text) utf8.append(out, cp437ToUtf8(static_cast<unsigned char>(*text), out));
+  return utf8;
+}
+
 int unicodeToCp437(uint32_t codePoint) {
   if (codePoint < 0x7F) return static_cast<int>(codePoint);
   if (codePoint == HOUSE) return 0x7F;

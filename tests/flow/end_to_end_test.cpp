@@ -27,19 +27,10 @@ const std::string PRESS_E_AND_ABORT =
     "- bitte Taste E dr\xC3\xBC" "cken -\n\n* Programm-Abbruch *\n";
 const std::string ESC = "\x1B";
 
-std::string utf8(const char* cp437) {
-  std::string text;
-  for (; *cp437 != '\0'; ++cp437) {
-    char out[4];
-    text.append(out, cp437ToUtf8(static_cast<unsigned char>(*cp437), out));
-  }
-  return text;
-}
-
 // The closing notice: its text between the separators is the program's own.
 std::string closingNotice() {
   const std::string separator = "\n" + std::string(52, '-');
-  return "\n" + separator + utf8(CLOSING_NOTICE_TEXT) + separator + "\n";
+  return "\n" + separator + cp437TextToUtf8(CLOSING_NOTICE_TEXT) + separator + "\n";
 }
 
 // A database of one track section, Tr1, and a few other sections.

@@ -15,15 +15,6 @@ namespace {
 const std::string CLEAR_SCREEN = "\x1B[2J\x1B[H";
 const std::string PROMPT = "Welche Bahn (1-9) ? ";
 
-std::string utf8(const char* cp437) {
-  std::string text;
-  for (; *cp437 != '\0'; ++cp437) {
-    char out[4];
-    text.append(out, cp437ToUtf8(static_cast<unsigned char>(*cp437), out));
-  }
-  return text;
-}
-
 class OnTerminal : public testing::Test {
  protected:
   TempFolder folder{"tavo-tty-"};
@@ -42,7 +33,7 @@ TEST_F(OnTerminal, CursorKeysAndLettersAreIgnoredAndALoneEscEnds) {
   ASSERT_TRUE(run.sawPrompt) << run.out;
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.rfind(CLEAR_SCREEN, 0), 0u) << run.out;
-  const std::string tail = PROMPT + "\n\n" + std::string(52, '-') + utf8(CLOSING_NOTICE_TEXT) +
+  const std::string tail = PROMPT + "\n\n" + std::string(52, '-') + cp437TextToUtf8(CLOSING_NOTICE_TEXT) +
                            "\n" + std::string(52, '-') + "\n";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "flow/console.h"
-#include "platform/key_input.h"
-#include "platform/program_exit.h"
+#include "support/console.h"
+#include "support/key_input.h"
+#include "support/program_exit.h"
 
 FailureSeam failureSeam;
 

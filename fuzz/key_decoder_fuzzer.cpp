@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "platform/key_decoder.h"
-#include "platform/key_input.h"
+#include "support/key_input.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/run_script.h"
+#include "session/run_script.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "flow/console.h"
-#include "platform/key_input.h"
-#include "platform/program_exit.h"
+#include "support/console.h"
+#include "support/key_input.h"
+#include "support/program_exit.h"
 #include "support/program_path.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"

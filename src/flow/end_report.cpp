@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "track/track.h"
 
 namespace {

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "flow/front_end_options.h"
 #include "flow/program_flow.h"
-#include "platform/race_session.h"
-#include "platform/screen.h"
+#include "session/race_session.h"
+#include "raster/screen.h"
 
 namespace {
 

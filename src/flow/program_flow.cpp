@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "flow/end_report.h"
 #include "plan/display_setup.h"
 #include "plan/graphics.h"

@@ -1,6 +1,6 @@
 #include "plan/display_setup.h"
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "plan/graphics.h"
 
 char adapterLetterFromArgs(int argc, const char* const* argv) {

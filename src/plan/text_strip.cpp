@@ -67,9 +67,9 @@ void drawLaneBox(const char* text, int16_t lane, int16_t colour) {
   planViewport();
 }
 
-void formatMenuLine(char (&buffer)[STRIP_TEXT_SIZE], RaceState state) {
+void formatMenuLine(char (&buffer)[STRIP_TEXT_SIZE], int16_t demoRunning) {
   std::snprintf(buffer, sizeof buffer, "Men\x81 :  %c oder %c = 1 Spieler, %c = 2 Spieler.  Esc=%s", 'L', 'R', 'B',
-                state == Demo ? "Neu" : "DOS");
+                demoRunning ? "Neu" : "DOS");
 }
 
 void formatKeyLine(char (&buffer)[STRIP_TEXT_SIZE], const char* keys0, const char* keys1,

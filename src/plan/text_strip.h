@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "race/race_data.h"
 
 // Every text of the strip is formatted into a buffer of this size.
 constexpr int STRIP_TEXT_SIZE = 100;
@@ -34,7 +33,7 @@ void drawLaneBox(const char* text, int16_t lane, int16_t colour);
 void planViewport();
 
 // The menu line; its Esc leaves to DOS in the menu and ends the demonstration in Demo.
-void formatMenuLine(char (&buffer)[STRIP_TEXT_SIZE], RaceState state);
+void formatMenuLine(char (&buffer)[STRIP_TEXT_SIZE], int16_t demoRunning);
 // The key line of a race: only the human lane's keys when the computer
 // drives the other lane, else both players' keys.
 void formatKeyLine(char (&buffer)[STRIP_TEXT_SIZE], const char* keys0, const char* keys1,

@@ -1,7 +1,7 @@
 #include "platform/key_decoder.h"
 
-#include "platform/cp437.h"
-#include "platform/key_input.h"
+#include "support/cp437.h"
+#include "support/key_input.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "flow/console.h"
+#include "support/console.h"
 
 void keepStandardStreamsOpen() {
   int saved = errno;

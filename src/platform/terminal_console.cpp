@@ -12,12 +12,12 @@
 #include <cstring>
 #include <string>
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "platform/bell.h"
-#include "platform/cp437.h"
+#include "support/cp437.h"
 #include "platform/key_decoder.h"
-#include "platform/key_input.h"
-#include "platform/program_exit.h"
+#include "support/key_input.h"
+#include "support/program_exit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "flow/console.h"
+#include "support/console.h"
 
 namespace {
 ClockSource clockSource = nullptr;

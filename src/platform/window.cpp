@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/key_input.h"
-#include "platform/palette.h"
-#include "platform/presenter.h"
-#include "platform/screen.h"
+#include "support/key_input.h"
+#include "raster/palette.h"
+#include "raster/presenter.h"
+#include "raster/screen.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "platform/window_keys.h"

@@ -1,6 +1,6 @@
 #include "platform/window_keys.h"
 
-#include "platform/cp437.h"
+#include "support/cp437.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "race/car_motion.h"
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "race/lane_messages.h"
 #include "race/laps_timing.h"
 #include "race/race_arithmetic.h"

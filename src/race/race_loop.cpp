@@ -1,9 +1,10 @@
 #include "race/race_loop.h"
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "plan/car_drawing.h"
 #include "plan/graphics.h"
 #include "race/car_motion.h"
+#include "race/demo_driver.h"
 #include "race/lane_messages.h"
 #include "race/laps_timing.h"
 #include "race/race_arithmetic.h"
@@ -12,21 +13,7 @@
 #include "race/race_state.h"
 #include "track/track.h"
 
-#if __has_include("race/demo_driver.h") && defined(TAVO_HAS_DEMO_DRIVER)
-#include "race/demo_driver.h"
-#define TAVO_DEMO_DRIVER_PRESENT 1
-#endif
-
 namespace {
-
-// Until the computer driver is built in, a computer-driven lane keeps its level.
-void computerChoosesLevel(int16_t lane) {
-#ifdef TAVO_DEMO_DRIVER_PRESENT
-  chooseLevel(lane);
-#else
-  (void)lane;
-#endif
-}
 
 void drawCar(int16_t lane) {
   const Car& car = race.cars[lane];
@@ -135,7 +122,7 @@ void runLaneStep(int16_t lane) {
     if (race.laps[lane] >= RACE_LAPS)
       car.level = 0;
     else
-      computerChoosesLevel(lane);
+      chooseLevel(lane);
   }
   if (waiting) {
     car.speed = 0;

@@ -1,6 +1,6 @@
 #include "race/race_state.h"
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "plan/display_info.h"
 #include "plan/text_strip.h"
 #include "race/race_arithmetic.h"
@@ -72,7 +72,7 @@ int16_t checkPanelState() {
   if (race.stateChanged == 0) return 0;
   if (race.state == Menu || race.state == Demo) {
     char text[STRIP_TEXT_SIZE];
-    formatMenuLine(text, race.state);
+    formatMenuLine(text, race.state == Demo);
     drawStatusLine(text);
   }
   if (race.state == Menu) {

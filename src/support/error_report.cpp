@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "flow/console.h"
+#include "support/console.h"
 
 namespace {
 

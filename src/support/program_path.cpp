@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "flow/console.h"
+#include "support/console.h"
 
 namespace {
 

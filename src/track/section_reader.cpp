@@ -1,6 +1,6 @@
 #include "track/section_reader.h"
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "track/track.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "track/real_to_int.h"
 #include "track/track.h"
 

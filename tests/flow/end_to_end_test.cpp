@@ -7,7 +7,7 @@
 #include <string>
 
 #include "flow/program_flow.h"
-#include "platform/cp437.h"
+#include "support/cp437.h"
 #include "program_run.h"
 #include "temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "flow/program_flow.h"
-#include "platform/cp437.h"
+#include "support/cp437.h"
 #include "temp_folder.h"
 #include "terminal_run.h"
 

@@ -15,7 +15,7 @@
 #include "plan/plan_coords.h"
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
-#include "platform/screen.h"
+#include "raster/screen.h"
 
 namespace {
 

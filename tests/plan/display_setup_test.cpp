@@ -5,7 +5,7 @@
 
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
-#include "platform/screen.h"
+#include "raster/screen.h"
 
 namespace {
 

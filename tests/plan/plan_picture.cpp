@@ -11,7 +11,7 @@
 #include "plan/plan_coords.h"
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
-#include "platform/screen.h"
+#include "raster/screen.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"
 #include "track/section_reader.h"

@@ -12,7 +12,7 @@
 #include "plan/plan_coords.h"
 #include "plan/track_drawing.h"
 #include "plan_picture.h"
-#include "platform/screen.h"
+#include "raster/screen.h"
 #include "track/track.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
 #include "plan/text_strip.h"
-#include "platform/screen.h"
+#include "raster/screen.h"
 
 namespace {
 

@@ -45,10 +45,10 @@ TEST(StripLayout, TextRowFollowsTheTextHeight) {
 
 TEST(MenuLine, OffersThePlayersAndTheWayOut) {
   char text[STRIP_TEXT_SIZE];
-  formatMenuLine(text, Menu);
+  formatMenuLine(text, 0);
   EXPECT_STREQ(text, "Men\x81 :  L oder R = 1 Spieler, B = 2 Spieler.  Esc=DOS");
   EXPECT_EQ(static_cast<unsigned char>(text[3]), 0x81);
-  formatMenuLine(text, Demo);
+  formatMenuLine(text, 1);
   EXPECT_STREQ(text, "Men\x81 :  L oder R = 1 Spieler, B = 2 Spieler.  Esc=Neu");
 }
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "graphics_fixture.h"
-#include "platform/key_input.h"
-#include "platform/palette.h"
-#include "platform/screen.h"
+#include "support/key_input.h"
+#include "raster/palette.h"
+#include "raster/screen.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "flow/console.h"
+#include "support/console.h"
 #include "platform/key_decoder.h"
-#include "platform/key_input.h"
+#include "support/key_input.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "plan/display_setup.h"
-#include "platform/screen.h"
+#include "raster/screen.h"
 
 namespace fs = std::filesystem;
 

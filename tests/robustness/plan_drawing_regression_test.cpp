@@ -14,7 +14,7 @@
 #include "plan/plan_coords.h"
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
-#include "platform/screen.h"
+#include "raster/screen.h"
 #include "track/section_reader.h"
 #include "track/track.h"
 #include "track/track_geometry.h"

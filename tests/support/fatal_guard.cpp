@@ -4,9 +4,9 @@
 
 #include <csetjmp>
 
-#include "flow/console.h"
-#include "platform/key_input.h"
-#include "platform/program_exit.h"
+#include "support/console.h"
+#include "support/key_input.h"
+#include "support/program_exit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVO_LEAK_CHECK 1

@@ -7,8 +7,8 @@
 #include <csetjmp>
 #include <string>
 
-#include "flow/console.h"
-#include "platform/program_exit.h"
+#include "support/console.h"
+#include "support/program_exit.h"
 
 namespace program_end {
 

@@ -1,0 +1,24 @@
+// Where the framebuffer is shown: nowhere (the headless screen) or a window.
+// The graphics set-up opens and closes it; presentFrame and the key source
+// call into it.
+#pragma once
+
+#include <string>
+
+#include "raster/graphics_state.h"
+
+// Whether a screen could be opened now: always when headless, otherwise
+// when the window system answers.
+bool presenterAvailable();
+// Opens the screen for the open framebuffer; on failure returns false and
+// puts the reason into error.
+bool presenterOpen(std::string& error);
+// Shows the framebuffer once and handles pending window events.
+void presenterShow();
+void presenterClose();
+
+// The window, behind the presenter (sdl_window.cpp).
+bool windowAvailable();
+bool windowOpen(std::string& error);
+void windowShow();
+void windowClose();

@@ -1,0 +1,163 @@
+// The front end's choices and the pictures; the presenter that shows the
+// framebuffer either nowhere (headless) or in the window.
+#include "raster/screen.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "raster/graphics_state.h"
+#include "raster/palette.h"
+#include "raster/png_picture.h"
+#include "raster/presenter.h"
+
+namespace {
+
+struct ScreenSettings {
+  bool headless = false;
+  bool windowShown = false;  // the window, not the headless screen, is open
+  std::string screenshotPath;
+  long framesPresented = 0;
+};
+
+ScreenSettings settings;
+
+// The picture's indices: as they are, or with rows repeated to the 4:3
+// shape (640 x 200 becomes 640 x 480, 720 x 348 becomes 720 x 540).
+std::vector<uint8_t> pictureIndices(PictureShape shape, int& height) {
+  const Framebuffer& fb = gfx.screen;
+  height = fb.height;
+  if (shape == PictureShape::Pixels) return fb.pixels;
+  height = fb.width * 3 / 4;
+  std::vector<uint8_t> out(static_cast<size_t>(fb.width) * height);
+  for (int y = 0; y < height; ++y) {
+    const int from = y * fb.height / height;
+    std::memcpy(&out[static_cast<size_t>(y) * fb.width], &fb.pixels[static_cast<size_t>(from) * fb.width],
+                static_cast<size_t>(fb.width));
+  }
+  return out;
+}
+
+bool writePicture(std::FILE* file, PictureShape shape, std::string& error) {
+  const Framebuffer& fb = gfx.screen;
+  if (fb.width <= 0 || fb.height <= 0) {
+    error = "graphics have never been opened";
+    return false;
+  }
+  int height = 0;
+  const std::vector<uint8_t> indices = pictureIndices(shape, height);
+  const int colours = fb.maxColour + 1;
+  Rgb palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = paletteColour(gfx.driver, i);
+  return writePalettePng(file, indices.data(), fb.width, height, palette, colours, error);
+}
+
+}  // namespace
+
+void screenUseHeadless(bool headless) { settings.headless = headless; }
+bool screenIsHeadless() { return settings.headless; }
+
+void screenSetScreenshotPath(const char* path) { settings.screenshotPath = path != nullptr ? path : ""; }
+
+bool screenWriteScreenshot() {
+  if (settings.screenshotPath.empty()) return true;
+  std::string error;
+  if (screenSavePicture(settings.screenshotPath.c_str(), PictureShape::Pixels, error)) return true;
+  std::fprintf(stderr, "tavo: cannot write the screenshot %s: %s\n", settings.screenshotPath.c_str(), error.c_str());
+  return false;
+}
+
+bool screenSavePicture(const char* path, PictureShape shape, std::string& error) {
+  if (path == nullptr || *path == '\0') {
+    error = "no file name";
+    return false;
+  }
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  // Only a plain file is taken away after a failed write: a device or pipe
+  // that the path names (/dev/full) is not the program's to remove.
+  struct stat target;
+  const bool plainFile = fstat(fileno(file), &target) == 0 && S_ISREG(target.st_mode);
+  const bool written = writePicture(file, shape, error);
+  if (std::fclose(file) != 0 && written) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (!written && plainFile) std::remove(path);
+  return written;
+}
+
+std::string screenSaveNumberedPicture(const char* directory, std::string& error) {
+  const std::string dir = directory != nullptr && *directory != '\0' ? directory : ".";
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tavo-%04d.png", n);
+    const std::string path = dir + "/" + name;
+    // O_EXCL: a file that exists, or appears meanwhile, is never replaced.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = std::strerror(errno);
+      return "";
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+      error = std::strerror(errno);
+      ::close(fd);
+      ::unlink(path.c_str());
+      return "";
+    }
+    const bool written = writePicture(file, PictureShape::FourByThree, error);
+    if (std::fclose(file) != 0 && written) {
+      error = std::strerror(errno);
+      ::unlink(path.c_str());
+      return "";
+    }
+    if (!written) {
+      ::unlink(path.c_str());
+      return "";
+    }
+    return path;
+  }
+  error = "all picture numbers up to 9999 are taken";
+  return "";
+}
+
+int screenWidth() { return gfx.screen.width; }
+int screenHeight() { return gfx.screen.height; }
+
+int screenPixel(int x, int y) {
+  const Framebuffer& fb = gfx.screen;
+  if (x < 0 || y < 0 || x >= fb.width || y >= fb.height) return -1;
+  return fb.pixels[static_cast<size_t>(y) * fb.width + x];
+}
+
+long screenFramesPresented() { return settings.framesPresented; }
+
+bool presenterAvailable() { return settings.headless || windowAvailable(); }
+
+bool presenterOpen(std::string& error) {
+  settings.windowShown = false;
+  if (settings.headless) return true;
+  if (!windowOpen(error)) return false;
+  settings.windowShown = true;
+  return true;
+}
+
+void presenterShow() {
+  ++settings.framesPresented;
+  if (settings.windowShown) windowShow();
+}
+
+void presenterClose() {
+  if (settings.windowShown) windowClose();
+  settings.windowShown = false;
+}

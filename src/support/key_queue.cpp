@@ -1,0 +1,65 @@
+#include "support/console.h"
+#include "support/key_input.h"
+
+namespace {
+
+// A DOS keyboard buffer held 15 keys; ours holds more so that a script or a
+// paste is not cut, and drops keys beyond that rather than growing.
+constexpr int QUEUE_SIZE = 256;
+
+struct KeyQueue {
+  int codes[QUEUE_SIZE] = {};
+  int head = 0;
+  int count = 0;
+  bool closed = false;
+  KeyPoll poll = terminalKeyPoll;
+};
+
+KeyQueue queue;
+
+int takeKey() {
+  int code = queue.codes[queue.head];
+  queue.head = (queue.head + 1) % QUEUE_SIZE;
+  --queue.count;
+  return code;
+}
+
+}  // namespace
+
+void keyQueuePush(int code) {
+  if (queue.count == QUEUE_SIZE) return;
+  queue.codes[(queue.head + queue.count) % QUEUE_SIZE] = code & 0xFF;
+  ++queue.count;
+}
+
+void keyQueuePushExtended(int secondCode) {
+  // Both codes or none: a lone 0 would swallow the next real key.
+  if (queue.count > QUEUE_SIZE - 2) return;
+  keyQueuePush(0);
+  keyQueuePush(secondCode);
+}
+
+void keyQueueClose() { queue.closed = true; }
+
+int keyQueueEmpty() { return queue.count == 0; }
+
+void setKeySource(KeyPoll poll) { queue.poll = poll != nullptr ? poll : terminalKeyPoll; }
+
+int kbhit() {
+  if (queue.count == 0 && !queue.closed) queue.poll(0);
+  return queue.count > 0 || queue.closed;
+}
+
+int getch() {
+  conFlush();
+  while (queue.count == 0 && !queue.closed) queue.poll(1);
+  if (queue.count == 0) return KEY_INPUT_CLOSED;
+  return takeKey();
+}
+
+void keyQueueReset() {
+  queue.head = 0;
+  queue.count = 0;
+  queue.closed = false;
+  queue.poll = terminalKeyPoll;
+}

@@ -1,0 +1,162 @@
+// PNG pictures of the framebuffer.
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "graphics_fixture.h"
+#include "raster/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PngImage {
+  int width = 0;
+  int height = 0;
+  int paletteSize = 0;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> indices;
+};
+
+// Reads a palette PNG back with libpng, one index per byte.
+bool readPng(const std::string& path, PngImage& image) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) longjmp(png_jmpbuf(png), 1);
+  png_set_packing(png);
+  png_read_update_info(png, info);
+  image.width = static_cast<int>(png_get_image_width(png, info));
+  image.height = static_cast<int>(png_get_image_height(png, info));
+  png_colorp palette = nullptr;
+  png_get_PLTE(png, info, &palette, &image.paletteSize);
+  image.palette.assign(palette, palette + image.paletteSize);
+  image.indices.resize(static_cast<size_t>(image.width) * image.height);
+  std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) rows[y] = &image.indices[static_cast<size_t>(y) * image.width];
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return true;
+}
+
+class Pictures : public HeadlessVga {
+ protected:
+  void SetUp() override {
+    HeadlessVga::SetUp();
+    dir = fs::path(TAVO_BINARY_DIR) / "picture_test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void drawSomething() {
+    setcolor(14);
+    line(0, 0, 639, 479);
+    setfillstyle(FILL_SOLID, 2);
+    bar(10, 400, 20, 479);
+  }
+  fs::path dir;
+};
+
+TEST_F(Pictures, PalettePngHoldsTheIndicesAndTheEgaColours) {
+  drawSomething();
+  std::string error;
+  const std::string path = (dir / "vga.png").string();
+  ASSERT_TRUE(screenSavePicture(path.c_str(), PictureShape::Pixels, error)) << error;
+  PngImage image;
+  ASSERT_TRUE(readPng(path, image));
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  EXPECT_EQ(image.paletteSize, 16);
+  EXPECT_EQ(image.indices, screenPixels());
+  EXPECT_EQ(image.palette[14].red, 0xFF);
+  EXPECT_EQ(image.palette[14].green, 0xFF);
+  EXPECT_EQ(image.palette[14].blue, 0x55);
+  EXPECT_EQ(image.palette[6].green, 0x55);  // brown, not dark yellow
+}
+
+TEST_F(Pictures, FourByThreePicturesRepeatRowsOfTheTwoColourModes) {
+  closegraph();
+  openHeadless(DRIVER_CGA, MODE_CGA_640x200);
+  setcolor(1);
+  line(0, 199, 639, 199);
+  std::string error;
+  const std::string path = (dir / "cga.png").string();
+  ASSERT_TRUE(screenSavePicture(path.c_str(), PictureShape::FourByThree, error)) << error;
+  PngImage image;
+  ASSERT_TRUE(readPng(path, image));
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  EXPECT_EQ(image.paletteSize, 2);
+  // Each of the 200 rows becomes 2 or 3 rows of the 480.
+  EXPECT_EQ(image.indices[static_cast<size_t>(479) * 640 + 5], 1);
+  EXPECT_EQ(image.indices[static_cast<size_t>(478) * 640 + 5], 1);
+  EXPECT_EQ(image.indices[static_cast<size_t>(477) * 640 + 5], 0);
+  EXPECT_EQ(image.palette[1].red, 0xFF);
+}
+
+TEST_F(Pictures, MissingDirectoryIsAnErrorWithAReason) {
+  std::string error;
+  const std::string path = (dir / "no-such-dir" / "x.png").string();
+  EXPECT_FALSE(screenSavePicture(path.c_str(), PictureShape::Pixels, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(path));
+  screenSetScreenshotPath(path.c_str());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(screenWriteScreenshot());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
+  screenSetScreenshotPath(nullptr);
+  EXPECT_TRUE(screenWriteScreenshot());  // nothing asked, nothing to fail
+}
+
+TEST_F(Pictures, ScreenshotPathGetsTheCurrentScreen) {
+  drawSomething();
+  const std::string path = (dir / "shot.png").string();
+  screenSetScreenshotPath(path.c_str());
+  EXPECT_TRUE(screenWriteScreenshot());
+  screenSetScreenshotPath(nullptr);
+  PngImage image;
+  ASSERT_TRUE(readPng(path, image));
+  EXPECT_EQ(image.indices, screenPixels());
+}
+
+TEST_F(Pictures, NumberedPicturesTakeTheFirstFreeNumberAndNeverOverwrite) {
+  drawSomething();
+  std::ofstream(dir / "tavo-0002.png") << "keep me";
+  std::string error;
+  EXPECT_EQ(screenSaveNumberedPicture(dir.c_str(), error), (dir / "tavo-0001.png").string()) << error;
+  EXPECT_EQ(screenSaveNumberedPicture(dir.c_str(), error), (dir / "tavo-0003.png").string()) << error;
+  std::ifstream kept(dir / "tavo-0002.png");
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "keep me");
+  PngImage image;
+  ASSERT_TRUE(readPng((dir / "tavo-0003.png").string(), image));
+  EXPECT_EQ(image.height, 480);
+}
+
+TEST_F(Pictures, NumberedPictureInAMissingDirectoryFailsCleanly) {
+  std::string error;
+  EXPECT_EQ(screenSaveNumberedPicture((dir / "gone").c_str(), error), "");
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Pictures, ADirectoryThatIsAFileIsAnError) {
+  std::ofstream(dir / "plain") << "not a directory";
+  std::string error;
+  EXPECT_FALSE(screenSavePicture((dir / "plain" / "x.png").c_str(), PictureShape::Pixels, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(screenSaveNumberedPicture((dir / "plain").c_str(), error), "");
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Text in the graphics screen's own 8 x 8 font.
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "graphics_fixture.h"
+#include "raster/font8x8.h"
+#include "raster/screen.h"
+
+namespace {
+
+struct Extent {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, lit = 0;
+};
+
+Extent litExtent(int colour) {
+  Extent e;
+  for (int y = 0; y < screenHeight(); ++y)
+    for (int x = 0; x < screenWidth(); ++x)
+      if (screenPixel(x, y) == colour) {
+        e.left = std::min(e.left, x);
+        e.right = std::max(e.right, x);
+        e.top = std::min(e.top, y);
+        e.bottom = std::max(e.bottom, y);
+        ++e.lit;
+      }
+  return e;
+}
+
+TEST(Font, EveryCharacterTheProgramWritesHasAGlyphInsideItsCell) {
+  std::vector<unsigned char> codes;
+  for (int c = 33; c <= 126; ++c) codes.push_back(static_cast<unsigned char>(c));
+  for (unsigned char c : {0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1}) codes.push_back(c);
+  std::set<std::vector<uint8_t>> shapes;
+  for (unsigned char c : codes) {
+    ASSERT_TRUE(fontHasGlyph(c)) << int{c};
+    const Glyph& g = glyphFor(c);
+    int lit = 0;
+    for (uint8_t row : g.rows) lit += __builtin_popcount(row);
+    EXPECT_GT(lit, 0) << "blank glyph " << int{c};
+    shapes.insert(std::vector<uint8_t>(g.rows, g.rows + 8));
+  }
+  EXPECT_EQ(shapes.size(), codes.size()) << "two characters look the same";
+  EXPECT_TRUE(fontHasGlyph(' '));
+  for (uint8_t row : glyphFor(' ').rows) EXPECT_EQ(row, 0);
+  // The cell keeps a free column on the right for every letter.
+  for (unsigned char c : codes)
+    if (c != '_') {
+      for (uint8_t row : glyphFor(c).rows) EXPECT_EQ(row & 1, 0) << int{c};
+    }
+}
+
+TEST(Font, UmlautsAreTheirBaseLetterWithDots) {
+  // The lower part of ü is the u, of ö the o, of ä the a.
+  const std::pair<unsigned char, char> pairs[] = {{0x81, 'u'}, {0x94, 'o'}, {0x84, 'a'}};
+  for (auto [umlaut, base] : pairs) {
+    for (int row = 2; row < 8; ++row)
+      EXPECT_EQ(glyphFor(umlaut).rows[row], glyphFor(static_cast<unsigned char>(base)).rows[row]) << int{umlaut};
+    EXPECT_NE(glyphFor(umlaut).rows[0], 0);
+  }
+}
+
+TEST_F(HeadlessVga, TextHeightIsEightAndWidthEightPerCharacter) {
+  EXPECT_EQ(textheight("H"), 8);
+  EXPECT_EQ(textwidth("Rennbahn"), 64);
+  EXPECT_EQ(textwidth(""), 0);
+}
+
+TEST_F(HeadlessVga, CentredTopTextSitsAroundItsAnchor) {
+  setcolor(15);
+  settextjustify(JUSTIFY_CENTRE, JUSTIFY_TOP);
+  outtextxy(319, 461, "HH");  // 16 pixels wide, centred on column 319
+  const Extent e = litExtent(15);
+  EXPECT_EQ(e.top, 461);
+  EXPECT_EQ(e.bottom, 461 + 6);
+  EXPECT_EQ(e.left, 311 + 1);  // the glyph's first column is blank
+  EXPECT_EQ(e.right, 311 + 8 + 5);
+}
+
+TEST_F(HeadlessVga, LeftTopTextStartsAtItsAnchor) {
+  setcolor(15);
+  settextjustify(JUSTIFY_LEFT, JUSTIFY_TOP);
+  outtextxy(100, 50, "H");
+  const Extent e = litExtent(15);
+  EXPECT_EQ(e.left, 101);
+  EXPECT_EQ(e.top, 50);
+  EXPECT_EQ(e.lit, 7 * 2 + 3);
+}
+
+TEST_F(HeadlessVga, TextIgnoresXorAndLeavesTheBackgroundBetweenStrokes) {
+  setfillstyle(FILL_SOLID, 2);
+  bar(0, 0, 100, 20);
+  setwritemode(WRITE_XOR);
+  setcolor(15);
+  outtextxy(10, 5, "H");
+  outtextxy(10, 5, "H");
+  EXPECT_EQ(screenPixel(11, 5), 15);  // copied twice, not cancelled
+  EXPECT_EQ(screenPixel(12, 5), 2);   // between the strokes
+}
+
+TEST_F(HeadlessVga, BytesAboveTheAsciiRangeDrawTheirLetters) {
+  setcolor(15);
+  outtextxy(0, 0, "\x81");
+  outtextxy(0, 20, "u");
+  int differentRows = 0;
+  for (int row = 0; row < 8; ++row)
+    for (int x = 0; x < 8; ++x)
+      if (row < 2) {
+        differentRows += screenPixel(x, row) != screenPixel(x, 20 + row);
+      } else {
+        ASSERT_EQ(screenPixel(x, row), screenPixel(x, 20 + row));
+      }
+  EXPECT_GT(differentRows, 0);
+}
+
+TEST_F(HeadlessVga, TextIsClippedToTheViewport) {
+  setviewport(100, 100, 119, 119, 1);
+  setcolor(15);
+  outtextxy(15, 15, "MMMM");
+  const Extent e = litExtent(15);
+  EXPECT_GE(e.left, 115);
+  EXPECT_LE(e.right, 119);
+  EXPECT_LE(e.bottom, 119);
+  EXPECT_GT(e.lit, 0);
+}
+
+TEST_F(HeadlessVga, MenuLineLooksAsReviewed) {
+  setcolor(15);
+  settextjustify(JUSTIFY_CENTRE, JUSTIFY_TOP);
+  outtextxy(80, 2, "Men\x81 :  L oder R");
+  expectMatchesGolden("menu_text_vga", 10, 0, 140, 12);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "plan/car_drawing.h"
+#include "plan/graphics.h"
+#include "support/key_input.h"
+#include "session/race_session.h"
+#include "session/run_script.h"
+#include "raster/screen.h"
+#include "race/race_data.h"
+#include "race/race_loop.h"
+#include "race_fixture.h"
+
+namespace {
+
+class ScriptedRace : public RaceFixture {
+ protected:
+  // Runs the race loop under a script, as fast as it can.
+  void runScript(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(parseRunScript(reinterpret_cast<const unsigned char*>(text.data()), text.size(), script, error))
+        << error;
+    beginScriptedSession(script, false, 60);
+    runRace();
+  }
+
+  // The lane messages of one lane, as "text" strings.
+  std::vector<std::string> textsOf(int16_t lane) const {
+    std::vector<std::string> texts;
+    for (const LaneMessageRecord& m : sessionLaneMessages())
+      if (m.lane == lane) texts.push_back(m.text);
+    return texts;
+  }
+  const LaneMessageRecord* firstMessage(int16_t lane, const std::string& text, int32_t fromFrame = 0) const {
+    for (const LaneMessageRecord& m : sessionLaneMessages())
+      if (m.lane == lane && m.text == text && m.frame >= fromFrame) return &m;
+    return nullptr;
+  }
+  int32_t secondOfFrame(int32_t frame) const { return scriptSecondAt(script, frame); }
+
+  RunScript script;
+};
+
+// The lap message's laps, or -1 when it is no lap message.
+int lapsOf(const std::string& text) {
+  int seconds = 0, laps = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%d / %d%c", &seconds, &laps, &rest) != 2) return -1;
+  return laps;
+}
+
+TEST_F(ScriptedRace, TwoPlayersAtTheSlowLevelRaceTenLaps) {
+  runScript(
+      "at 2 B\n"           // the race; the cars reset in frame 3, start 3 s later
+      "at 180 W\n"          // both players at the slow level at the start signal
+      "at 180.1 O\n"
+      "end 4500\n");
+  const std::vector<std::string> left = textsOf(0);
+  const std::vector<std::string> right = textsOf(1);
+  ASSERT_EQ(left.size(), 14u) << "nothing after the tenth lap";
+  EXPECT_EQ(left[0], "-Warten-");
+  EXPECT_EQ(left[1], "FAHREN");
+  for (int lap = 0; lap <= 9; ++lap) EXPECT_EQ(lapsOf(left[2 + lap]), lap) << left[2 + lap];
+  EXPECT_EQ(left[12], "Runde 9");
+  EXPECT_EQ(lapsOf(left[13]), 10);
+  EXPECT_EQ(left[2], "0 / 0") << "the first crossing just after the start signal";
+  // The start signal came 3 s after the reset in frame 3; the lap seconds
+  // count from there.
+  const LaneMessageRecord* start = firstMessage(0, "FAHREN");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(secondOfFrame(start->frame) - secondOfFrame(3), 3);
+  const LaneMessageRecord* tenth = firstMessage(0, left[13]);
+  ASSERT_NE(tenth, nullptr);
+  EXPECT_EQ(tenth->endsRace, 1);
+  int seconds = 0;
+  std::sscanf(left[13].c_str(), "%d", &seconds);
+  EXPECT_EQ(seconds, secondOfFrame(tenth->frame) - secondOfFrame(start->frame));
+  // The right lane is the outer one in the left turns: it loses and keeps
+  // its last lap message; nothing more is shown once the race is over.
+  ASSERT_GE(right.size(), 3u);
+  EXPECT_GE(lapsOf(right.back()), 0);
+  EXPECT_LT(lapsOf(right.back()), 10);
+  EXPECT_STREQ(race.laneResult[1], right.back().c_str());
+  EXPECT_STREQ(race.laneResult[0], left[13].c_str());
+  for (const LaneMessageRecord& m : sessionLaneMessages()) EXPECT_LE(m.frame, tenth->frame) << m.text;
+  EXPECT_EQ(race.state, Quit);
+  EXPECT_FLOAT_EQ(race.framesPerSecond, 60.0f);
+}
+
+TEST_F(ScriptedRace, EscInARaceGoesBackToTheMenuAndResetsTheCars) {
+  runScript("at 2 L\nat 240 E\nat 400 Esc\n");
+  EXPECT_NE(firstMessage(0, "FAHREN"), nullptr);
+  EXPECT_EQ(race.state, Quit);
+  EXPECT_EQ(race.computerDrives[1], 0);
+  // The input ended in frame 401, after the reset of that frame.
+  EXPECT_EQ(sessionFrame(), 401);
+  for (int16_t lane = 0; lane < 2; ++lane) {
+    EXPECT_EQ(race.cars[lane].partIndex, 1);
+    EXPECT_EQ(race.cars[lane].inCurve, 0);
+    EXPECT_EQ(race.cars[lane].speed, 0);
+    EXPECT_EQ(race.laps[lane], -1);
+  }
+  EXPECT_EQ(race.cars[0].position, 100 - 50);
+}
+
+TEST_F(ScriptedRace, ACarThatFliesOffWaitsForTheFourthSecond) {
+  runScript("at 2 B\nat 200 E\nend 1200\n");
+  const LaneMessageRecord* off = firstMessage(0, "-Warten-", 200);
+  ASSERT_NE(off, nullptr) << "at full speed lane 0 flies off in the first arc";
+  const LaneMessageRecord* again = firstMessage(0, "FAHREN", off->frame);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(secondOfFrame(again->frame), secondOfFrame(off->frame) + 4);
+  EXPECT_EQ(secondOfFrame(again->frame - 1), secondOfFrame(off->frame) + 3);
+  EXPECT_EQ(firstMessage(1, "-Warten-", 200), nullptr) << "lane 1 never moved";
+}
+
+TEST_F(ScriptedRace, TheDemonstrationStartsAfterThirtyIdleSeconds) {
+  runScript("end 2400\n");
+  const LaneMessageRecord* demo0 = firstMessage(0, "Demo");
+  const LaneMessageRecord* demo1 = firstMessage(1, "Demo");
+  ASSERT_NE(demo0, nullptr);
+  ASSERT_NE(demo1, nullptr);
+  // The last activity was the state change processed in frame 1.
+  EXPECT_EQ(secondOfFrame(demo0->frame), secondOfFrame(1) + 31);
+  EXPECT_EQ(secondOfFrame(demo0->frame - 1), secondOfFrame(1) + 30);
+  EXPECT_EQ(demo1->frame, demo0->frame);
+  EXPECT_EQ(race.raceStart, secondOfFrame(demo0->frame) + 3);
+}
+
+TEST_F(ScriptedRace, AKeyEndsTheDemonstrationWithoutAReset) {
+  runScript("at 2000 W\nend 2100\n");
+  ASSERT_NE(firstMessage(0, "Demo"), nullptr);
+  EXPECT_EQ(race.state, Quit);
+  EXPECT_EQ(race.demoInterrupted, 1);
+  EXPECT_EQ(race.computerDrives[0], 0);
+}
+
+TEST_F(ScriptedRace, AJumpedOverStartSignalIsNotGiven) {
+  // The race is entered in frame 2 and reset in frame 3 at second 100; its
+  // start signal is due at 103, but the clock jumps from 102 to 104.
+  runScript("clock 0\nsecond 0 100\nsecond 60 101\nsecond 120 102\nsecond 180 104\nat 2 B\nend 400\n");
+  EXPECT_EQ(race.startTime[0], 103);
+  EXPECT_EQ(firstMessage(0, "FAHREN"), nullptr);
+  EXPECT_EQ(firstMessage(1, "FAHREN"), nullptr);
+}
+
+TEST_F(ScriptedRace, AClockAtTheEndOfItsRangeGivesDefinedTimes) {
+  runScript("clock 60\nsecond 0 2147483640\nat 2 B\nend 900\n");
+  EXPECT_EQ(scriptSecondAt(script, 900), INT32_MAX);
+  EXPECT_EQ(race.state, Quit);
+  EXPECT_EQ(race.raceStart, 2147483640 + 3);
+}
+
+TEST_F(ScriptedRace, TheFrameRateFollowsTheFramesOfEachSecond) {
+  runScript("clock 50\nend 500\n");
+  // The first two changes blend into 60, the third takes 50 as it is.
+  EXPECT_FLOAT_EQ(race.framesPerSecond, 50.0f);
+}
+
+TEST_F(ScriptedRace, AfterAWholeRaceErasingTheCarsLeavesThePlan) {
+  const std::vector<int> plan = planPixels();
+  runScript("at 2 B\nat 240 W\nat 240.1 E\nat 900 P\nat 1500 O\nend 3000\n");
+  eraseCar(1);
+  eraseCar(-1);
+  EXPECT_EQ(planPixels(), plan);
+}
+
+TEST_F(ScriptedRace, TheEndOfInputEndsTheLoopFromARace) {
+  runScript("at 2 R\nat 300 I\n");
+  EXPECT_EQ(race.state, Quit);
+  EXPECT_EQ(sessionFrame(), 301);
+}
+
+// A session recorded with keys from a key source and a clock of its own,
+// then played back: the same frames, messages, cars and screen.
+int32_t recordedClock() { return 7000 + sessionFrame() / 45; }
+void recordedKeys(int) {
+  struct {
+    int32_t frame;
+    int code;
+  } static const keys[] = {{3, 'b'}, {200, 'e'}, {201, 'p'}, {260, 'w'}, {700, 'q'}, {701, 'q'}, {900, 'i'},
+                           {1300, 'e'}, {2400, 27}, {2401, 27}};
+  // Polled once per lane step; each key arrives once, in its frame.
+  static int32_t lastFrame = -1;
+  if (sessionFrame() == lastFrame) return;
+  lastFrame = sessionFrame();
+  for (const auto& k : keys)
+    if (k.frame == sessionFrame()) keyQueuePush(k.code);
+}
+
+struct Outcome {
+  std::vector<std::string> messages;
+  RaceData race;
+  std::vector<int> plan;
+};
+
+Outcome outcome() {
+  Outcome o;
+  for (const LaneMessageRecord& m : sessionLaneMessages())
+    o.messages.push_back(std::to_string(m.frame) + ":" + std::to_string(m.lane) + ":" + m.text);
+  o.race = race;
+  o.plan = planPixels();
+  return o;
+}
+
+TEST_F(ScriptedRace, ARecordedRacePlaysBackIdentically) {
+  const std::string path = std::string(TAVO_BINARY_DIR) + "/race_recording_test.txt";
+  std::remove(path.c_str());
+  RaceSessionSettings record;
+  record.headless = true;
+  record.recordPath = path.c_str();
+  record.asFastAsItCan = true;
+  std::string error;
+  ASSERT_TRUE(beginRaceSession(record, error)) << error;
+  setSessionRealClock(recordedClock);
+  setKeySource(recordedKeys);
+  runRace();
+  const Outcome recorded = outcome();
+  finishRaceSession();
+  setSessionRealClock(nullptr);
+  ASSERT_GT(recorded.messages.size(), 6u);
+
+  // Back to the state before the session, then the replay.
+  closegraph();
+  RaceFixture::SetUp();
+  RaceSessionSettings replay;
+  replay.headless = true;
+  replay.replayPath = path.c_str();
+  ASSERT_TRUE(beginRaceSession(replay, error)) << error;
+  runRace();
+  const Outcome replayed = outcome();
+  EXPECT_EQ(replayed.messages, recorded.messages);
+  EXPECT_EQ(replayed.plan, recorded.plan);
+  EXPECT_EQ(replayed.race.framesPerSecond, recorded.race.framesPerSecond);
+  for (int lane = 0; lane < 2; ++lane) {
+    EXPECT_EQ(replayed.race.cars[lane].position, recorded.race.cars[lane].position);
+    EXPECT_EQ(replayed.race.cars[lane].partIndex, recorded.race.cars[lane].partIndex);
+    EXPECT_EQ(replayed.race.cars[lane].speed, recorded.race.cars[lane].speed);
+    EXPECT_EQ(replayed.race.laps[lane], recorded.race.laps[lane]);
+  }
+  EXPECT_EQ(replayed.race.state, Quit);
+}
+
+}  // namespace

@@ -1,12 +1,14 @@
 // The plans of the shipped tracks against reviewed pictures, and checks that
 // every mode draws a sound plan. TAVO_UPDATE_GOLDEN=1 rewrites the reviewed
-// VGA pictures (look at them before committing); TAVO_PLAN_PICTURES=<dir>
-// writes every track in every mode there in the monitor's 4:3 shape.
+// pictures (look at each one before committing);
+// TAVO_PLAN_PICTURES=<dir> writes every track in every mode there in the
+// monitor's 4:3 shape.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "golden.h"
 #include "plan/display_info.h"
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
@@ -17,14 +19,21 @@
 
 namespace {
 
-const std::string GOLDEN_DIR = TAVO_SOURCE_DIR "/tests/plan/golden/";
-
 bool environmentSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 
-std::string goldenPath(char digit) { return GOLDEN_DIR + "plan-tr" + digit + "-vga.png"; }
+struct PlanMode {
+  char letter;       // the adapter letter of the command line
+  const char* name;  // in the picture's file name
+};
+
+const PlanMode PLAN_MODES[] = {{'v', "vga"}};
+
+std::string reviewedPicture(char digit, const PlanMode& mode) {
+  return goldenPath("plan", std::string("plan-tr") + digit + "-" + mode.name + ".png");
+}
 
 class ShippedTrack : public ::testing::TestWithParam<char> {
  protected:
@@ -36,28 +45,33 @@ class ShippedTrack : public ::testing::TestWithParam<char> {
 
 TEST_P(ShippedTrack, VgaPlanMatchesTheReviewedPicture) {
   const char digit = GetParam();
-  drawLoadedPlan('v');
-  if (environmentSet("TAVO_UPDATE_GOLDEN")) {
+  for (const PlanMode& mode : PLAN_MODES) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode.name);
+    drawLoadedPlan(mode.letter);
+    const std::string path = reviewedPicture(digit, mode);
     std::string error;
-    ASSERT_TRUE(screenSavePicture(goldenPath(digit).c_str(), PictureShape::Pixels, error)) << error;
-    return;
-  }
-  IndexPicture expected;
-  std::string error;
-  ASSERT_TRUE(readIndexPicture(goldenPath(digit), expected, error))
-      << error << " (TAVO_UPDATE_GOLDEN=1 writes it; review it before committing)";
-  const IndexPicture drawn = currentScreen();
-  ASSERT_EQ(drawn.width, expected.width);
-  ASSERT_EQ(drawn.height, expected.height);
-  int differing = 0;
-  int firstX = -1, firstY = -1;
-  for (int y = 0; y < drawn.height; ++y)
-    for (int x = 0; x < drawn.width; ++x) {
-      const size_t i = static_cast<size_t>(y) * drawn.width + x;
-      if (drawn.indices[i] == expected.indices[i]) continue;
-      if (differing++ == 0) firstX = x, firstY = y;
+    if (goldenRewriteRequested()) {
+      EXPECT_TRUE(screenSavePicture(path.c_str(), PictureShape::Pixels, error)) << error;
+      closegraph();
+      continue;
     }
-  EXPECT_EQ(differing, 0) << "first difference at " << firstX << "," << firstY;
+    IndexPicture expected;
+    ASSERT_TRUE(readIndexPicture(path, expected, error))
+        << error << " (TAVO_UPDATE_GOLDEN=1 writes it; review it before committing)";
+    const IndexPicture drawn = currentScreen();
+    ASSERT_EQ(drawn.width, expected.width);
+    ASSERT_EQ(drawn.height, expected.height);
+    int differing = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < drawn.height; ++y)
+      for (int x = 0; x < drawn.width; ++x) {
+        const size_t i = static_cast<size_t>(y) * drawn.width + x;
+        if (drawn.indices[i] == expected.indices[i]) continue;
+        if (differing++ == 0) firstX = x, firstY = y;
+      }
+    EXPECT_EQ(differing, 0) << "first difference at " << firstX << "," << firstY;
+    closegraph();
+  }
 }
 
 // Pixels of colour within the screen rectangle (inclusive, any corner order).

@@ -1,10 +1,8 @@
 #include "graphics_fixture.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "golden.h"
 #include "raster/graphics_state.h"
 #include "raster/screen.h"
 
@@ -47,28 +45,6 @@ void expectMatchesGolden(const std::string& name, int left, int top, int width, 
     for (int x = left; x < left + width; ++x) picture << "0123456789abcdef"[screenPixel(x, y) & 15];
     picture << '\n';
   }
-  const std::string path = std::string(TAVO_SOURCE_DIR) + "/tests/raster/golden/" + name + ".txt";
-  const char* update = std::getenv("TAVO_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::ofstream(path) << picture.str();
-    return;
-  }
-  std::ifstream in(path);
-  ASSERT_TRUE(in) << "missing golden picture " << path << " (write it with TAVO_UPDATE_GOLDEN=1)";
-  std::stringstream stored;
-  stored << in.rdbuf();
-  if (stored.str() == picture.str()) return;
-  // Show the first differing pixel, not two walls of digits.
-  std::istringstream want(stored.str());
-  std::istringstream got(picture.str());
-  std::string w;
-  std::string g;
-  for (int row = 0; std::getline(want, w) && std::getline(got, g); ++row)
-    if (w != g) {
-      size_t col = 0;
-      while (col < w.size() && col < g.size() && w[col] == g[col]) ++col;
-      ADD_FAILURE() << name << ": row " << row << " column " << col << " differs\nwant " << w << "\ngot  " << g;
-      return;
-    }
-  ADD_FAILURE() << name << ": picture size differs";
+  // Line 1 of a difference is the top row, its column the pixel from the left.
+  expectMatchesGoldenText(goldenPath("raster", name + ".txt"), picture.str());
 }

@@ -37,6 +37,6 @@ class HeadlessVga : public ::testing::Test {
 };
 
 // Compares a rectangle of the screen with a stored picture, one hex digit
-// per pixel and one line per row. With TAVO_UPDATE_GOLDEN=1 in the
-// environment the stored picture is rewritten instead (review it then).
+// per pixel and one line per row, in tests/raster/golden (rewritten on
+// purpose as every golden is, see golden.h).
 void expectMatchesGolden(const std::string& name, int left, int top, int width, int height);

@@ -1,6 +1,6 @@
-// The plans of the shipped tracks against reviewed pictures, and checks that
-// every mode draws a sound plan. TAVO_UPDATE_GOLDEN=1 rewrites the reviewed
-// pictures (look at each one before committing);
+// The plans of the shipped tracks against reviewed pictures in every mode,
+// and checks that every mode draws a sound plan. TAVO_UPDATE_GOLDEN=1
+// rewrites the reviewed pictures (look at each one before committing);
 // TAVO_PLAN_PICTURES=<dir> writes every track in every mode there in the
 // monitor's 4:3 shape.
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ struct PlanMode {
   const char* name;  // in the picture's file name
 };
 
-const PlanMode PLAN_MODES[] = {{'v', "vga"}};
+const PlanMode PLAN_MODES[] = {{'v', "vga"}, {'c', "cga"}, {'h', "hercules"}};
 
 std::string reviewedPicture(char digit, const PlanMode& mode) {
   return goldenPath("plan", std::string("plan-tr") + digit + "-" + mode.name + ".png");
@@ -43,7 +43,7 @@ class ShippedTrack : public ::testing::TestWithParam<char> {
   void TearDown() override { closegraph(); }
 };
 
-TEST_P(ShippedTrack, VgaPlanMatchesTheReviewedPicture) {
+TEST_P(ShippedTrack, PlanMatchesTheReviewedPictureInEveryMode) {
   const char digit = GetParam();
   for (const PlanMode& mode : PLAN_MODES) {
     SCOPED_TRACE(testing::Message() << "mode " << mode.name);

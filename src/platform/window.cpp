@@ -32,6 +32,11 @@ struct Window {
   Uint64 lastPresentMs = 0;
   int scale = 0;
   uint32_t argb[16] = {};
+  // What the texture and colours were made for: the text screen and the
+  // graphics modes take turns in one window.
+  int textureWidth = 0;
+  int textureHeight = 0;
+  int paletteDriver = -1;
 };
 
 Window win;
@@ -76,8 +81,36 @@ SDL_Rect pictureRect(int outW, int outH) {
   return {(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
+void takeColours() {
+  for (int i = 0; i < 16; ++i) {
+    const Rgb c = paletteColour(gfx.driver, i);
+    win.argb[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+  }
+  win.paletteDriver = gfx.driver;
+}
+
+// A texture of the framebuffer's size; false when none can be made.
+bool makeTexture(std::string& error) {
+  const Framebuffer& fb = gfx.screen;
+  if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
+  win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fb.width, fb.height);
+  if (win.texture == nullptr) {
+    error = std::string("no texture: ") + SDL_GetError();
+    win.textureWidth = win.textureHeight = 0;
+    return false;
+  }
+  win.textureWidth = fb.width;
+  win.textureHeight = fb.height;
+  return true;
+}
+
 void renderFrame() {
   const Framebuffer& fb = gfx.screen;
+  if (gfx.driver != win.paletteDriver) takeColours();
+  if (fb.width != win.textureWidth || fb.height != win.textureHeight) {
+    std::string error;
+    if (!makeTexture(error)) return;
+  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(win.texture, nullptr, &pixels, &pitch) == 0) {
@@ -176,11 +209,7 @@ bool windowAvailable() {
 bool windowOpen(std::string& error) {
   if (!initVideo(error)) return false;
   const int fbw = gfx.screen.width;
-  const int fbh = gfx.screen.height;
-  for (int i = 0; i < 16; ++i) {
-    const Rgb c = paletteColour(gfx.driver, i);
-    win.argb[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-  }
+  takeColours();
   win.closedByUser = false;
   win.needsRedraw = true;
   const int scale = win.scale > 0 ? win.scale : automaticScale();
@@ -201,9 +230,7 @@ bool windowOpen(std::string& error) {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels
-  win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fbw, fbh);
-  if (win.texture == nullptr) {
-    error = std::string("no texture: ") + SDL_GetError();
+  if (!makeTexture(error)) {
     SDL_DestroyRenderer(win.renderer);
     SDL_DestroyWindow(win.window);
     win.renderer = nullptr;
@@ -231,6 +258,7 @@ void windowClose() {
   SDL_DestroyTexture(win.texture);
   SDL_DestroyRenderer(win.renderer);
   SDL_DestroyWindow(win.window);
+  win.textureWidth = win.textureHeight = 0;
   win.texture = nullptr;
   win.renderer = nullptr;
   win.window = nullptr;

@@ -129,9 +129,11 @@ const char* grapherrormsg(int code) {
 
 void closegraph() {
   if (!gfx.open) return;
-  presenterClose();
-  // The pixels stay readable (tests, pictures) until graphics open again.
+  // Closed first: a text screen that the presenter shows again takes over
+  // the framebuffer only once no graphics mode holds it. Otherwise the
+  // pixels stay readable (tests, pictures) until graphics open again.
   gfx.open = false;
+  presenterClose();
 }
 
 void cleardevice() {

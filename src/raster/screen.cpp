@@ -15,6 +15,7 @@
 #include "raster/palette.h"
 #include "raster/png_picture.h"
 #include "raster/presenter.h"
+#include "raster/text_screen.h"
 
 namespace {
 
@@ -145,6 +146,9 @@ long screenFramesPresented() { return settings.framesPresented; }
 bool presenterAvailable() { return settings.headless || windowAvailable(); }
 
 bool presenterOpen(std::string& error) {
+  // The text screen's window carries the graphics too: the window takes the
+  // new mode's size and colours at its next picture.
+  if (settings.windowShown && textScreenPresented()) return true;
   settings.windowShown = false;
   if (settings.headless) return true;
   if (!windowOpen(error)) return false;
@@ -158,6 +162,11 @@ void presenterShow() {
 }
 
 void presenterClose() {
+  if (textScreenPresented()) {
+    // Graphics closed: back to the text screen in the same window.
+    textScreenShow();
+    return;
+  }
   if (settings.windowShown) windowClose();
   settings.windowShown = false;
 }

@@ -13,6 +13,7 @@
 #include "support/key_input.h"
 #include "raster/palette.h"
 #include "raster/screen.h"
+#include "raster/text_screen.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 
@@ -100,6 +101,46 @@ TEST_P(WindowShows, TheFramebufferAsA4To3PictureInEveryMode) {
     }
     closegraph();
   }
+}
+
+TEST_P(WindowShows, OneWindowCarriesTheTextScreenAndEveryGraphicsMode) {
+  textScreenReset();
+  textScreenWriteText("Welche Bahn (1-9) ? ");
+  std::string error;
+  ASSERT_TRUE(textScreenOpenPresenter(error)) << error;
+  SDL_Window* const window = windowHandle();
+  ASSERT_NE(window, nullptr);
+  std::vector<uint32_t> argb;
+  int outW = 0;
+  int outH = 0;
+  SDL_Rect pic{};
+  // The text screen's cursor cell (row 0, column 20): its underline is light grey.
+  auto cursorShown = [&] {
+    EXPECT_TRUE(windowReadPixels(argb, outW, outH, pic));
+    EXPECT_EQ(screenHeight(), TEXT_MODE_HEIGHT);
+    EXPECT_NEAR(pic.w * 3.0 / 4.0, pic.h, 1.0);
+    EXPECT_EQ(shownAt(argb, outW, pic, 20 * 8 + 4, 15), rgbOf(DRIVER_VGA, TEXT_FOREGROUND));
+    EXPECT_EQ(shownAt(argb, outW, pic, 20 * 8 + 4, 8), rgbOf(DRIVER_VGA, TEXT_BACKGROUND));
+  };
+  cursorShown();
+  for (const ModeCase& mode : PROGRAM_MODES) {
+    SCOPED_TRACE(mode.name);
+    ASSERT_TRUE(open(mode.driver, mode.mode)) << grapherrormsg(GRAPH_NOT_DETECTED);
+    EXPECT_EQ(windowHandle(), window) << "the window was opened again";
+    drawBlocks();
+    presentFrame();
+    ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
+    for (int i = 0; i < 16; ++i) {
+      const int x = i % 4 * mode.width / 4 + mode.width / 8;
+      const int y = i / 4 * mode.height / 4 + mode.height / 8;
+      EXPECT_EQ(shownAt(argb, outW, pic, x, y), rgbOf(mode.driver, screenPixel(x, y))) << "block " << i;
+    }
+    closegraph();
+    EXPECT_EQ(windowHandle(), window) << "closing graphics closed the window";
+    cursorShown();
+  }
+  textScreenClosePresenter();
+  EXPECT_EQ(windowHandle(), nullptr);
 }
 
 TEST_P(WindowShows, HerculesIsAmberAndCgaWhiteOnBlack) {

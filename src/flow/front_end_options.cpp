@@ -1,5 +1,7 @@
 #include "flow/front_end_options.h"
 
+#include "platform/frame_pacer.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,7 +108,9 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
 }
 
 const char* frontEndUsage() {
-  return "Usage: tavo [OPTIONS] [c|h|v]\n"
+  static char text[2048];
+  std::snprintf(text, sizeof text,
+         "Usage: tavo [OPTIONS] [c|h|v]\n"
          "Slot-car race track simulation at scale 1:32.\n"
          "\n"
          "  c, h, v            force the CGA (640x200), Hercules (720x348) or VGA (640x480) screen\n"
@@ -115,12 +119,17 @@ const char* frontEndUsage() {
          "  --script FILE      keys and a virtual clock from FILE (see docs/race.md)\n"
          "  --record FILE      record this session's frames and keys into FILE\n"
          "  --replay FILE      play a recorded session back\n"
-         "  --fps N            pace the race at N frames per second (default 60)\n"
+         "  --fps N            pace the race at N frames per second, %d to %d (default %d).\n"
+         "                     A car moves through a curve in whole degrees a frame: from %d\n"
+         "                     on, a car at the slow level stops in the curves, at 1 a fast one.\n"
+         "                     At %d both lanes are about equally fast at the slow level.\n"
          "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
          "Keys: Q W E (left lane) and I O P (right lane) brake, slow, fast;\n"
          "L or R: race against the computer, B: two players, Esc: back / quit.\n"
-         "The track database TAVO.GB1 is read from the program's own directory.\n";
+         "The track database TAVO.GB1 is read from the program's own directory.\n",
+         FRAME_RATE_MIN, FRAME_RATE_MAX, DEFAULT_FRAME_RATE, FRAME_RATE_MAX + 1, DEFAULT_FRAME_RATE);
+  return text;
 }

@@ -17,11 +17,14 @@ struct FrontEndOptions {
   char** argv;
 };
 
-constexpr int FRAME_RATE_MIN = 1;
-// A car's place in a curve moves on in whole degrees a frame: above about
-// 155 frames per second the computer's cars, which keep below a curve's
-// limit speed, no longer move on in the large curves at all.
-constexpr int FRAME_RATE_MAX = 150;
+// A car's place in a curve moves on in whole degrees a frame, and the
+// smaller a frame's step the more of it the cut takes: from 100 frames per
+// second on, a car at the slow level stops for good in the first curve of
+// most shipped tracks (from 158 the computer's cars too). At 1 frame per
+// second a car at the fast level stops in a curve. Between these every
+// level drives every shipped track (docs/race.md).
+constexpr int FRAME_RATE_MIN = 2;
+constexpr int FRAME_RATE_MAX = 99;
 
 // Parses argv into options (argv is reordered in place: the remaining
 // arguments come first). Returns 0, or 2 with a message in error (size bytes)

@@ -1,7 +1,11 @@
 // Paces the race loop: each frame waits, sleeping, until it is due.
 #pragma once
 
-constexpr int DEFAULT_FRAME_RATE = 60;
+// A car's step in a curve is cut to whole degrees a frame, so the frame rate
+// decides how much each lane loses to the cut. At 25 frames per second the
+// two lanes' lap times at the slow level differ by at most 7.4 % on every
+// shipped track (49 % at 60); docs/race.md has the measurements.
+constexpr int DEFAULT_FRAME_RATE = 25;
 
 // Frames per second of the pacing; values below 1 choose the default.
 void setFrameRate(int framesPerSecond);

@@ -15,7 +15,7 @@ struct RaceSessionSettings {
   const char* scriptPath = nullptr;  // keys and a virtual clock from this file
   const char* recordPath = nullptr;  // record the session into this file
   const char* replayPath = nullptr;  // play this recorded session back
-  int framesPerSecond = 0;           // pacing; 0: 60, or a recording's own pace on replay
+  int framesPerSecond = 0;           // pacing; 0: the default, or a recording's own pace on replay
   bool asFastAsItCan = false;        // no pacing at all (tests that record a session)
 };
 

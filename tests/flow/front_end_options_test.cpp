@@ -67,7 +67,7 @@ TEST_P(FrontEndOptionsTable, Parses) {
   EXPECT_STREQ(p.options.replayPath, c.replay);
 }
 
-const std::string FPS_RANGE = "tavo: --fps needs a whole number from 1 to 150";
+const std::string FPS_RANGE = "tavo: --fps needs a whole number from 2 to 99";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, FrontEndOptionsTable,
@@ -80,10 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"SingleDashIsAnArgument", {"-h"}, 0, "", {"-h"}},
         OptionsCase{"FpsSeparate", {"--fps", "30"}, 0, "", {}, false, 30},
         OptionsCase{"FpsJoined", {"--fps=30", "h"}, 0, "", {"h"}, false, 30},
-        OptionsCase{"FpsLowest", {"--fps=1"}, 0, "", {}, false, 1},
-        OptionsCase{"FpsHighest", {"--fps=150"}, 0, "", {}, false, 150},
+        OptionsCase{"FpsLowest", {"--fps=2"}, 0, "", {}, false, 2},
+        OptionsCase{"FpsHighest", {"--fps=99"}, 0, "", {}, false, 99},
         OptionsCase{"FpsZero", {"--fps", "0"}, 2, FPS_RANGE, {}},
-        OptionsCase{"FpsTooHigh", {"--fps=151"}, 2, FPS_RANGE, {}},
+        OptionsCase{"FpsOneStopsTheFastLevel", {"--fps", "1"}, 2, FPS_RANGE, {}},
+        OptionsCase{"FpsHundredStopsTheSlowLevel", {"--fps=100"}, 2, FPS_RANGE, {}},
         OptionsCase{"FpsNotANumber", {"--fps", "x"}, 2, FPS_RANGE, {}},
         OptionsCase{"FpsTrailingText", {"--fps", "30x"}, 2, FPS_RANGE, {}},
         OptionsCase{"FpsEmpty", {"--fps="}, 2, FPS_RANGE, {}},

@@ -1,5 +1,5 @@
 // The computer on the shipped tracks, through the race loop at the game's
-// 60 frames per second: it completes its 10 laps on every track and lane
+// pace: it completes its 10 laps on every track and lane
 // without flying off, the demonstration ends with the tenth lap, learning
 // never costs time, and the bold driving against a player with 3 laps is
 // faster and still stays on the track.

@@ -35,6 +35,9 @@ struct Session {
   int runsEnded = 0;
   bool inRun = false;
   int16_t lastLaps[2] = {-1, -1};
+  int16_t lastPart[2] = {0, 0};
+  int32_t lastPosition[2] = {0, 0};
+  int32_t stuckFrames[2] = {0, 0};
 };
 
 Session session;
@@ -69,12 +72,45 @@ void leave() {
   handleKey(ESC_KEY);
 }
 
+bool playersDrive() {
+  return session.settings.driving == Driving::SlowPlayers || session.settings.driving == Driving::FastPlayers;
+}
+
+// A car that may drive, and is driven, yet keeps its place in an arc.
+void noteStandstillInArc(int lane, LaneLog& log) {
+  const Car& car = race.cars[lane];
+  const bool drives = race.startTime[lane] <= race.lastSecond && car.level > 0;
+  const bool still = car.inCurve == 1 && car.partIndex == session.lastPart[lane] &&
+                     car.position == session.lastPosition[lane];
+  session.stuckFrames[lane] = drives && still ? session.stuckFrames[lane] + 1 : 0;
+  session.lastPart[lane] = car.partIndex;
+  session.lastPosition[lane] = car.position;
+  if (!log.frozen && session.stuckFrames[lane] > session.settings.stuckSeconds * session.settings.framesPerSecond) {
+    log.frozen = true;
+    log.frozenPart = track.parts[car.partIndex].number;
+    log.frozenPosition = car.position;
+  }
+}
+
+bool everyLaneDone() {
+  if (session.settings.stopAfterLaps <= 0 || !session.inRun) return false;
+  const Driving d = session.settings.driving;
+  for (int lane = 0; lane < 2; ++lane) {
+    // In a one-player race the player's lane never drives.
+    const bool standing = (d == Driving::ComputerLeft && lane == 1) || (d == Driving::ComputerRight && lane == 0);
+    const LaneLog& log = session.run.lanes[lane];
+    if (!standing && !log.frozen && log.completedLaps() < session.settings.stopAfterLaps) return false;
+  }
+  return true;
+}
+
 void beginRun() {
   session.run = DrivenRun{};
   session.run.startFrame = session.frame;
   for (LaneLog& log : session.run.lanes) log.framesPerSecond = session.settings.framesPerSecond;
   session.inRun = true;
   session.lastLaps[0] = session.lastLaps[1] = -1;
+  session.stuckFrames[0] = session.stuckFrames[1] = 0;
   ++session.runsBegun;
 }
 
@@ -88,6 +124,7 @@ void frameBegins() {
       s.lastLaps[lane] = race.laps[lane];
       const int32_t drift = race.cars[lane].drift;
       if (drift <= FLY_OFF_DRIFT && drift > log.maxDrift) log.maxDrift = drift;
+      noteStandstillInArc(lane, log);
     }
     if (race.state == Menu) {
       s.inRun = false;
@@ -97,14 +134,21 @@ void frameBegins() {
     }
   }
   ++s.frame;
-  if (s.runsEnded >= s.settings.runs || s.frame > s.settings.frameLimit) {
+  if (s.runsEnded >= s.settings.runs || s.frame > s.settings.frameLimit || everyLaneDone()) {
     if (s.inRun) s.run.frames = s.frame - 1;
     leave();
     return;
   }
   if (!s.inRun && race.state == Menu && race.stateChanged == 0 && s.settings.driving != Driving::Demonstration) {
     // The player chooses the race; the reset follows in this frame.
-    handleKey(s.settings.driving == Driving::ComputerLeft ? 'R' : 'L');
+    handleKey(playersDrive() ? 'B' : s.settings.driving == Driving::ComputerLeft ? 'R' : 'L');
+  }
+  if (s.inRun && playersDrive()) {
+    // As a held key would: the level from the start signal on (before it
+    // the race holds it at 0).
+    for (int lane = 0; lane < 2; ++lane)
+      if (race.startTime[lane] <= race.lastSecond && race.state == Racing)
+        applyKeyToControls(s.settings.driving == Driving::SlowPlayers ? "WO"[lane] : "EP"[lane]);
   }
   // A race begins with the key above, a demonstration in the frame before,
   // where the idle test entered it and reset the cars.

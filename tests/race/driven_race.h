@@ -1,18 +1,23 @@
-// Races on the shipped tracks driven by the computer, run through the race
-// loop itself on the headless screen with a virtual clock of 60 frames per
-// second and no keys: the demonstration that starts after the idle time,
-// or a one-player race in which the computer drives one lane.
+// Races on the shipped tracks, run through the race loop itself on the
+// headless screen with a virtual clock at the game's pace (or another) and
+// no keys: the demonstration that starts after the idle time, a one-player
+// race in which the computer drives one lane, or two players who hold one
+// level.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-constexpr int32_t DRIVEN_FRAME_RATE = 60;
+#include "platform/frame_pacer.h"
+
+constexpr int32_t DRIVEN_FRAME_RATE = DEFAULT_FRAME_RATE;
 
 enum class Driving {
   Demonstration,   // nobody touches a key; the computer drives both lanes
   ComputerLeft,    // key R: the player takes the right lane and never drives
   ComputerRight,   // key L: the player takes the left lane and never drives
+  SlowPlayers,     // key B: both players hold the slow level from their start signal
+  FastPlayers,     // key B: both players hold the fast level from their start signal
 };
 
 struct FlightOff {
@@ -29,6 +34,11 @@ struct LaneLog {
   std::vector<int32_t> crossings;
   std::vector<FlightOff> flights;
   int32_t maxDrift = 0;  // mm, the largest drift of a car still in its slot (70 at most)
+  // The car drove but stood still in an arc for stuckSeconds: the step of
+  // whole degrees a frame has become 0 (part number and degrees where).
+  bool frozen = false;
+  int16_t frozenPart = 0;
+  int32_t frozenPosition = 0;
   // Seconds of lap k (1 for the first).
   double lapSeconds(int lap) const;
   int32_t framesPerSecond = DRIVEN_FRAME_RATE;
@@ -66,6 +76,10 @@ struct DrivenSettings {
   int16_t playerLaps = -1;
   // Frames per virtual second; the race measures its rate from them.
   int32_t framesPerSecond = DRIVEN_FRAME_RATE;
+  // The run ends early once every lane has completed this many laps or
+  // frozen in an arc (0: only the race's own end and the frame limit).
+  int stopAfterLaps = 0;
+  int32_t stuckSeconds = 3;
 };
 
 // Reads track digit (1 to 9) from data/TAVO.GB1 and lays it out as the

@@ -1,5 +1,5 @@
-// The clock behind wallClockSeconds: the real time of day, or a source that
-// a scripted run installs (a virtual clock).
+// The clock behind wallClockSeconds: the system's monotonic clock, or a
+// source that a scripted run installs (a virtual clock).
 #pragma once
 
 #include <cstdint>
@@ -7,3 +7,9 @@
 using ClockSource = int32_t (*)();
 // nullptr restores the real clock.
 void setClockSource(ClockSource source);
+
+// Whole seconds of the monotonic clock, cut to 32 bits. The race uses only
+// differences and equality of counts, so the clock need not be the time of
+// day: it never goes back when the time of day is set back, and it does
+// not wrap in 2038.
+int32_t monotonicSeconds();

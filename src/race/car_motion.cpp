@@ -12,7 +12,7 @@ namespace {
 
 constexpr int BELL = 7;
 
-bool driving(int16_t lane) { return race.startTime[lane] <= race.lastSecond; }
+bool driving(int16_t lane) { return !secondIsLater(race.startTime[lane], race.lastSecond); }
 
 // Lane radius plus drift divides every arc step. A real track's lane radii
 // are 100 mm and more; data outside the format could make the sum 0 or

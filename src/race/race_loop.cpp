@@ -116,7 +116,7 @@ void runLaneStep(int16_t lane) {
   advanceCar(lane);
   drawCar(lane);
   readOneKey(lane);
-  const bool waiting = race.startTime[lane] > race.lastSecond;
+  const bool waiting = secondIsLater(race.startTime[lane], race.lastSecond);
   if (waiting) car.level = 0;
   if (isComputerLane(lane) && !waiting) {
     if (race.laps[lane] >= RACE_LAPS)

@@ -67,7 +67,7 @@ int handleKey(int code) {
 
 int16_t checkPanelState() {
   if (race.stateChanged == 0 && race.state == Menu) {
-    if (wallClockSeconds() > wrapAdd32(race.lastActivity, IDLE_SECONDS)) enterState(Demo, 0, 0, 1, 1);
+    if (wrapSub32(wallClockSeconds(), race.lastActivity) > IDLE_SECONDS) enterState(Demo, 0, 0, 1, 1);
   }
   if (race.stateChanged == 0) return 0;
   if (race.state == Menu || race.state == Demo) {

@@ -39,16 +39,15 @@ struct Session {
   bool haveRecordedSecond = false;
   int32_t endFrame = -1;
   int16_t endLane = 0;
-  std::vector<LaneMessageRecord> laneMessages;
 };
 
 Session session;
 bool cleanupRegistered = false;  // once per process, whatever sessions follow
+LaneMessageListener laneMessageListener = nullptr;
 
-int32_t timeOfDay() { return static_cast<int32_t>(std::time(nullptr)); }
-ClockSource realClock = timeOfDay;
+ClockSource realClock = monotonicSeconds;
 
-// The time of day in whole seconds, as the console's own clock gives it.
+// The real clock in whole seconds, as the console's own clock gives it.
 int32_t realSecond() { return realClock(); }
 
 int32_t sessionClock();
@@ -159,7 +158,7 @@ void onKeyRead(int code, int16_t lane) {
 }
 
 void onLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t endsRace) {
-  session.laneMessages.push_back({session.frame, lane, colourCode, endsRace, text});
+  if (laneMessageListener != nullptr) laneMessageListener({session.frame, lane, colourCode, endsRace, text});
   if (session.script.logLanes)
     std::fprintf(stderr, "frame %d lane %d colour %d%s: %s\n", session.frame, lane, colourCode,
                  endsRace ? " ends the race" : "", text);
@@ -317,6 +316,6 @@ void finishRaceSession() {
 
 int32_t sessionFrame() { return session.frame; }
 
-void setSessionRealClock(ClockSource source) { realClock = source != nullptr ? source : timeOfDay; }
+void setSessionRealClock(ClockSource source) { realClock = source != nullptr ? source : monotonicSeconds; }
 
-const std::vector<LaneMessageRecord>& sessionLaneMessages() { return session.laneMessages; }
+void setLaneMessageListener(LaneMessageListener listener) { laneMessageListener = listener; }

@@ -40,12 +40,16 @@ void setSessionRealClock(ClockSource source);
 // Frames begun in the race loop so far (0 before the first).
 int32_t sessionFrame();
 
-// Every lane message shown during the session, in order.
+// Each lane message shown during a session, as it is shown, goes to the
+// listener (tests follow the race so); the session keeps none of them, so a
+// run of any length takes no more memory for its messages.
 struct LaneMessageRecord {
-  int32_t frame;
+  int64_t frame;
   int16_t lane;
   int16_t colourCode;
   int16_t endsRace;
-  std::string text;
+  const char* text;  // valid during the call
 };
-const std::vector<LaneMessageRecord>& sessionLaneMessages();
+using LaneMessageListener = void (*)(const LaneMessageRecord& message);
+// nullptr: nobody listens. Stays set across sessions.
+void setLaneMessageListener(LaneMessageListener listener);

@@ -202,9 +202,10 @@ int32_t scriptSecondAt(const RunScript& script, int32_t frame) {
                                 [](int32_t f, const ScriptSecond& s) { return f < s.frame; });
   if (after != script.seconds.begin()) base = *(after - 1);
   if (script.clockFrames <= 0 || frame < base.frame) return base.second;
-  const int64_t second = static_cast<int64_t>(base.second) + (frame - base.frame) / script.clockFrames;
-  // A clock that would run past the 32-bit range stands still at its end.
-  return static_cast<int32_t>(std::min<int64_t>(second, INT32_MAX));
+  // The count wraps at the end of the 32-bit range as the real clock's
+  // seconds would; the race compares only differences.
+  const uint32_t elapsed = static_cast<uint32_t>((frame - base.frame) / script.clockFrames);
+  return static_cast<int32_t>(static_cast<uint32_t>(base.second) + elapsed);
 }
 
 std::string scriptKeyToken(int code) {

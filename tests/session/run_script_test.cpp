@@ -63,7 +63,8 @@ TEST(RunScript, TheVirtualClock) {
   EXPECT_EQ(scriptSecondAt(recorded, 899), 52);
   EXPECT_EQ(scriptSecondAt(recorded, 100000), 60);
   const RunScript top = parsed("clock 1\nsecond 0 2147483000\n");
-  EXPECT_EQ(scriptSecondAt(top, SCRIPT_MAX_FRAME), INT32_MAX) << "stands still at the end of the range";
+  EXPECT_EQ(scriptSecondAt(top, 647), INT32_MAX);
+  EXPECT_EQ(scriptSecondAt(top, 648), INT32_MIN) << "the count wraps as the real clock's would";
 }
 
 TEST(RunScript, OtherSettings) {

@@ -14,8 +14,34 @@
 
 namespace {
 
+// The lane messages of the race under test, in the order shown.
+struct ShownMessage {
+  int64_t frame;
+  int16_t lane;
+  int16_t colourCode;
+  int16_t endsRace;
+  std::string text;
+};
+std::vector<ShownMessage> shownMessages;
+
+void keepMessage(const LaneMessageRecord& m) {
+  shownMessages.push_back({m.frame, m.lane, m.colourCode, m.endsRace, m.text});
+}
+
+const std::vector<ShownMessage>& sessionLaneMessages() { return shownMessages; }
+
 class ScriptedRace : public RaceFixture {
  protected:
+  void SetUp() override {
+    RaceFixture::SetUp();
+    shownMessages.clear();
+    setLaneMessageListener(keepMessage);
+  }
+  void TearDown() override {
+    setLaneMessageListener(nullptr);
+    RaceFixture::TearDown();
+  }
+
   // Runs the race loop under a script, as fast as it can.
   void runScript(const std::string& text) {
     std::string error;
@@ -28,12 +54,12 @@ class ScriptedRace : public RaceFixture {
   // The lane messages of one lane, as "text" strings.
   std::vector<std::string> textsOf(int16_t lane) const {
     std::vector<std::string> texts;
-    for (const LaneMessageRecord& m : sessionLaneMessages())
+    for (const ShownMessage& m : sessionLaneMessages())
       if (m.lane == lane) texts.push_back(m.text);
     return texts;
   }
-  const LaneMessageRecord* firstMessage(int16_t lane, const std::string& text, int32_t fromFrame = 0) const {
-    for (const LaneMessageRecord& m : sessionLaneMessages())
+  const ShownMessage* firstMessage(int16_t lane, const std::string& text, int32_t fromFrame = 0) const {
+    for (const ShownMessage& m : sessionLaneMessages())
       if (m.lane == lane && m.text == text && m.frame >= fromFrame) return &m;
     return nullptr;
   }
@@ -67,10 +93,10 @@ TEST_F(ScriptedRace, TwoPlayersAtTheSlowLevelRaceTenLaps) {
   EXPECT_EQ(left[2], "0 / 0") << "the first crossing just after the start signal";
   // The start signal came 3 s after the reset in frame 3; the lap seconds
   // count from there.
-  const LaneMessageRecord* start = firstMessage(0, "FAHREN");
+  const ShownMessage* start = firstMessage(0, "FAHREN");
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(secondOfFrame(start->frame) - secondOfFrame(3), 3);
-  const LaneMessageRecord* tenth = firstMessage(0, left[13]);
+  const ShownMessage* tenth = firstMessage(0, left[13]);
   ASSERT_NE(tenth, nullptr);
   EXPECT_EQ(tenth->endsRace, 1);
   int seconds = 0;
@@ -83,7 +109,7 @@ TEST_F(ScriptedRace, TwoPlayersAtTheSlowLevelRaceTenLaps) {
   EXPECT_LT(lapsOf(right.back()), 10);
   EXPECT_STREQ(race.laneResult[1], right.back().c_str());
   EXPECT_STREQ(race.laneResult[0], left[13].c_str());
-  for (const LaneMessageRecord& m : sessionLaneMessages()) EXPECT_LE(m.frame, tenth->frame) << m.text;
+  for (const ShownMessage& m : sessionLaneMessages()) EXPECT_LE(m.frame, tenth->frame) << m.text;
   EXPECT_EQ(race.state, Quit);
   EXPECT_FLOAT_EQ(race.framesPerSecond, 60.0f);
 }
@@ -106,9 +132,9 @@ TEST_F(ScriptedRace, EscInARaceGoesBackToTheMenuAndResetsTheCars) {
 
 TEST_F(ScriptedRace, ACarThatFliesOffWaitsForTheFourthSecond) {
   runScript("at 2 B\nat 200 E\nend 1200\n");
-  const LaneMessageRecord* off = firstMessage(0, "-Warten-", 200);
+  const ShownMessage* off = firstMessage(0, "-Warten-", 200);
   ASSERT_NE(off, nullptr) << "at full speed lane 0 flies off in the first arc";
-  const LaneMessageRecord* again = firstMessage(0, "FAHREN", off->frame);
+  const ShownMessage* again = firstMessage(0, "FAHREN", off->frame);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(secondOfFrame(again->frame), secondOfFrame(off->frame) + 4);
   EXPECT_EQ(secondOfFrame(again->frame - 1), secondOfFrame(off->frame) + 3);
@@ -117,8 +143,8 @@ TEST_F(ScriptedRace, ACarThatFliesOffWaitsForTheFourthSecond) {
 
 TEST_F(ScriptedRace, TheDemonstrationStartsAfterThirtyIdleSeconds) {
   runScript("end 2400\n");
-  const LaneMessageRecord* demo0 = firstMessage(0, "Demo");
-  const LaneMessageRecord* demo1 = firstMessage(1, "Demo");
+  const ShownMessage* demo0 = firstMessage(0, "Demo");
+  const ShownMessage* demo1 = firstMessage(1, "Demo");
   ASSERT_NE(demo0, nullptr);
   ASSERT_NE(demo1, nullptr);
   // The last activity was the state change processed in frame 1.
@@ -145,9 +171,9 @@ TEST_F(ScriptedRace, AJumpedOverStartSignalIsNotGiven) {
   EXPECT_EQ(firstMessage(1, "FAHREN"), nullptr);
 }
 
-TEST_F(ScriptedRace, AClockAtTheEndOfItsRangeGivesDefinedTimes) {
+TEST_F(ScriptedRace, AClockAtTheEndOfItsRangeWrapsAround) {
   runScript("clock 60\nsecond 0 2147483640\nat 2 B\nend 900\n");
-  EXPECT_EQ(scriptSecondAt(script, 900), INT32_MAX);
+  EXPECT_EQ(scriptSecondAt(script, 900), INT32_MIN + 7);
   EXPECT_EQ(race.state, Quit);
   EXPECT_EQ(race.raceStart, 2147483640 + 3);
 }
@@ -197,7 +223,7 @@ struct Outcome {
 
 Outcome outcome() {
   Outcome o;
-  for (const LaneMessageRecord& m : sessionLaneMessages())
+  for (const ShownMessage& m : sessionLaneMessages())
     o.messages.push_back(std::to_string(m.frame) + ":" + std::to_string(m.lane) + ":" + m.text);
   o.race = race;
   o.plan = planPixels();
@@ -223,7 +249,7 @@ TEST_F(ScriptedRace, ARecordedRacePlaysBackIdentically) {
 
   // Back to the state before the session, then the replay.
   closegraph();
-  RaceFixture::SetUp();
+  SetUp();
   RaceSessionSettings replay;
   replay.headless = true;
   replay.replayPath = path.c_str();

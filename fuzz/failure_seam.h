@@ -27,12 +27,12 @@ char* sectionTextFromInput(const uint8_t* data, size_t size);
 // Runs work(); returns the program's exit status when it failed, or -1.
 // A failure with a status other than 1 is a fault of its own: every fatal
 // failure of the program ends with status 1.
-#define RUN_THROUGH_SEAM(work)              \
-  ([&]() -> int {                            \
-    if (setjmp(failureSeam.jump) == 0) {     \
-      work;                                  \
-      return -1;                             \
-    }                                        \
-    ++failureSeam.failures;                  \
-    return failureSeam.status;               \
+#define RUN_THROUGH_SEAM(work)           \
+  ([&]() -> int {                        \
+    if (setjmp(failureSeam.jump) == 0) { \
+      work;                              \
+      return -1;                         \
+    }                                    \
+    ++failureSeam.failures;              \
+    return failureSeam.status;           \
   }())

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "support/console.h"
 #include "platform/key_decoder.h"
+#include "support/console.h"
 #include "support/key_input.h"
 
 namespace {

@@ -34,8 +34,7 @@ const char* expectedSection(const std::vector<char*>& table, const char* key) {
 }
 
 bool endsKey(unsigned char c) {
-  bool german = c == 0x81 || c == 0x84 || c == 0x8E || c == 0x94 || c == 0x99 || c == 0x9A ||
-                c == 0xE1;
+  bool german = c == 0x81 || c == 0x84 || c == 0x8E || c == 0x94 || c == 0x99 || c == 0x9A || c == 0xE1;
   return c <= 0x20 || (c >= 0x80 && !german);
 }
 

@@ -70,12 +70,11 @@ void printProblem(const TrackProblem& problem) {
       conWrite("no 'E' record among the first 40 records; the settings were read from what follows");
       break;
     case PROBLEM_START_PART_MISSING:
-      conPrintf("start part %d: no part carries this number (no start line, laps never counted)",
-                problem.partNumber);
+      conPrintf("start part %d: no part carries this number (no start line, laps never counted)", problem.partNumber);
       break;
     case PROBLEM_START_LINE_OFF_STRAIGHT:
-      conPrintf("part %d: the counting point %d mm is not inside the part's straight of %d mm",
-                problem.partNumber, track.startLineOffset, track.parts[track.startPartIndex].straightLength);
+      conPrintf("part %d: the counting point %d mm is not inside the part's straight of %d mm", problem.partNumber,
+                track.startLineOffset, track.parts[track.startPartIndex].straightLength);
       break;
     case PROBLEM_CLASS_ZERO:
       conPrintf("part %d: class 0 gives lane radii of 21 and -57 mm, which no car can drive; use class 1 to 4",
@@ -132,8 +131,7 @@ int checkTrack(const char* key, const char* section) {
   conPrintf("\n  plate %ld x %ld mm, x %ld..%ld, y %ld..%ld",
             static_cast<long>(track.plateMaxX) - static_cast<long>(track.plateMinX),
             static_cast<long>(track.plateMaxY) - static_cast<long>(track.plateMinY), static_cast<long>(track.plateMinX),
-            static_cast<long>(track.plateMaxX), static_cast<long>(track.plateMinY),
-            static_cast<long>(track.plateMaxY));
+            static_cast<long>(track.plateMaxX), static_cast<long>(track.plateMinY), static_cast<long>(track.plateMaxY));
   conPrintf("\n  closing gap %.1f mm (x %+ld, y %+ld), %d degrees", gap.distanceMm, static_cast<long>(gap.dxMm),
             static_cast<long>(gap.dyMm), gap.headingDeg);
 
@@ -148,9 +146,10 @@ int checkTrack(const char* key, const char* section) {
       conPrintf("\n  problem: part %d runs into itself near (%ld, %ld)", o.firstPart, static_cast<long>(o.near.x),
                 static_cast<long>(o.near.y));
     } else {
-      conPrintf("\n  problem: parts %d and %d touch near (%ld, %ld), %ld mm apart, outside a crossing under the cover band",
-                o.firstPart, o.secondPart, static_cast<long>(o.near.x), static_cast<long>(o.near.y),
-                static_cast<long>(o.distanceMm));
+      conPrintf(
+          "\n  problem: parts %d and %d touch near (%ld, %ld), %ld mm apart, outside a crossing under the cover band",
+          o.firstPart, o.secondPart, static_cast<long>(o.near.x), static_cast<long>(o.near.y),
+          static_cast<long>(o.distanceMm));
     }
   }
   count += overlapCount;
@@ -163,9 +162,10 @@ int checkTrack(const char* key, const char* section) {
 
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))) {
-    std::printf("usage: tavo-check [FILE]\n"
-                "Reads and lays out the tracks Tr1 to Tr9 of a track database (default: the\n"
-                "TAVO.GB1 beside this program) and reports every problem; status 1 if any.\n");
+    std::printf(
+        "usage: tavo-check [FILE]\n"
+        "Reads and lays out the tracks Tr1 to Tr9 of a track database (default: the\n"
+        "TAVO.GB1 beside this program) and reports every problem; status 1 if any.\n");
     return argc > 2 ? 2 : 0;
   }
   const char* path = argc == 2 ? argv[1] : programFilePath("TAVO.GB1", argc, argv);

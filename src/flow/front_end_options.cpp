@@ -8,8 +8,16 @@
 
 namespace {
 
-enum OptionKind { FLAG_HEADLESS, FLAG_HELP, FLAG_VERSION, PATH_SCRIPT, PATH_RECORD, PATH_REPLAY,
-                  PATH_SCREENSHOT, NUMBER_FPS };
+enum OptionKind {
+  FLAG_HEADLESS,
+  FLAG_HELP,
+  FLAG_VERSION,
+  PATH_SCRIPT,
+  PATH_RECORD,
+  PATH_REPLAY,
+  PATH_SCREENSHOT,
+  NUMBER_FPS
+};
 
 struct OptionEntry {
   const char* name;
@@ -18,9 +26,8 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry OPTIONS[] = {
-    {"--headless", FLAG_HEADLESS, false}, {"--help", FLAG_HELP, false},
-    {"--version", FLAG_VERSION, false},   {"--script", PATH_SCRIPT, true},
-    {"--record", PATH_RECORD, true},      {"--replay", PATH_REPLAY, true},
+    {"--headless", FLAG_HEADLESS, false},    {"--help", FLAG_HELP, false},    {"--version", FLAG_VERSION, false},
+    {"--script", PATH_SCRIPT, true},         {"--record", PATH_RECORD, true}, {"--replay", PATH_REPLAY, true},
     {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},
 };
 
@@ -110,26 +117,26 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
 const char* frontEndUsage() {
   static char text[2048];
   std::snprintf(text, sizeof text,
-         "Usage: tavo [OPTIONS] [c|h|v]\n"
-         "Slot-car race track simulation at scale 1:32.\n"
-         "\n"
-         "  c, h, v            force the CGA (640x200), Hercules (720x348) or VGA (640x480) screen\n"
-         "                     (only when it is the single argument; otherwise VGA is detected)\n"
-         "  --headless         draw into memory only, no window (tests, scripted runs)\n"
-         "  --script FILE      keys and a virtual clock from FILE (see docs/race.md)\n"
-         "  --record FILE      record this session's frames and keys into FILE\n"
-         "  --replay FILE      play a recorded session back\n"
-         "  --fps N            pace the race at N frames per second, %d to %d (default %d).\n"
-         "                     A car moves through a curve in whole degrees a frame: from %d\n"
-         "                     on, a car at the slow level stops in the curves, at 1 a fast one.\n"
-         "                     At %d both lanes are about equally fast at the slow level.\n"
-         "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
-         "  --help             show this text\n"
-         "  --version          show the version\n"
-         "\n"
-         "Keys: Q W E (left lane) and I O P (right lane) brake, slow, fast;\n"
-         "L or R: race against the computer, B: two players, Esc: back / quit.\n"
-         "The track database TAVO.GB1 is read from the program's own directory.\n",
-         FRAME_RATE_MIN, FRAME_RATE_MAX, DEFAULT_FRAME_RATE, FRAME_RATE_MAX + 1, DEFAULT_FRAME_RATE);
+                "Usage: tavo [OPTIONS] [c|h|v]\n"
+                "Slot-car race track simulation at scale 1:32.\n"
+                "\n"
+                "  c, h, v            force the CGA (640x200), Hercules (720x348) or VGA (640x480) screen\n"
+                "                     (only when it is the single argument; otherwise VGA is detected)\n"
+                "  --headless         draw into memory only, no window (tests, scripted runs)\n"
+                "  --script FILE      keys and a virtual clock from FILE (see docs/race.md)\n"
+                "  --record FILE      record this session's frames and keys into FILE\n"
+                "  --replay FILE      play a recorded session back\n"
+                "  --fps N            pace the race at N frames per second, %d to %d (default %d).\n"
+                "                     A car moves through a curve in whole degrees a frame: from %d\n"
+                "                     on, a car at the slow level stops in the curves, at 1 a fast one.\n"
+                "                     At %d both lanes are about equally fast at the slow level.\n"
+                "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
+                "  --help             show this text\n"
+                "  --version          show the version\n"
+                "\n"
+                "Keys: Q W E (left lane) and I O P (right lane) brake, slow, fast;\n"
+                "L or R: race against the computer, B: two players, Esc: back / quit.\n"
+                "The track database TAVO.GB1 is read from the program's own directory.\n",
+                FRAME_RATE_MIN, FRAME_RATE_MAX, DEFAULT_FRAME_RATE, FRAME_RATE_MAX + 1, DEFAULT_FRAME_RATE);
   return text;
 }

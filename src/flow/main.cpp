@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "support/console.h"
 #include "flow/front_end_options.h"
 #include "flow/program_flow.h"
-#include "session/race_session.h"
 #include "raster/screen.h"
+#include "session/race_session.h"
+#include "support/console.h"
 
 namespace {
 

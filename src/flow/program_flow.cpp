@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "support/console.h"
 #include "flow/end_report.h"
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
@@ -11,6 +10,7 @@
 #include "plan/track_drawing.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
+#include "support/console.h"
 #include "support/error_report.h"
 #include "support/program_path.h"
 #include "support/section_lookup.h"
@@ -19,8 +19,7 @@
 #include "track/track.h"
 #include "track/track_geometry.h"
 
-const char* const INTRODUCTION_TEXT =
-    "\n\n\n-----   Simulation einer Modell-Autorennbahn mit Ma\xE1stab 1:32   -----";
+const char* const INTRODUCTION_TEXT = "\n\n\n-----   Simulation einer Modell-Autorennbahn mit Ma\xE1stab 1:32   -----";
 
 namespace {
 
@@ -36,8 +35,7 @@ const char* const INSTRUCTIONS =
 const char* const HARDWARE_HINTS =
     "\n\n\nHardware:    Gut w\x84re AT.\n"
     "Grafikkarten:schlecht ist CGA, besser Hercules-Monochrom, am besten VGA.";
-const char* const ADAPTER_HINT =
-    "\nWenn die Grafik nicht geht, mit tavo c, tavo h oder tavo v einstellen.";
+const char* const ADAPTER_HINT = "\nWenn die Grafik nicht geht, mit tavo c, tavo h oder tavo v einstellen.";
 const char* const SEPARATOR = "\n----------------------------------------------------";
 
 void (*beforeGraphicsClose)() = nullptr;
@@ -80,8 +78,7 @@ void printClosingNotice() {
 
 }  // namespace
 
-const char* const CLOSING_NOTICE_TEXT =
-    "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\x81r Linux. Gute Fahrt!";
+const char* const CLOSING_NOTICE_TEXT = "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\x81r Linux. Gute Fahrt!";
 
 void setBeforeGraphicsClose(void (*hook)()) { beforeGraphicsClose = hook; }
 

@@ -21,9 +21,7 @@ CarImage& imageOf(int16_t laneSide) { return carImages[laneSide == 1 ? 0 : 1]; }
 int32_t trunc32(double v) { return truncToInt32(v); }
 
 // 32-bit products wrap as the original's did; they never do on a real plan.
-int32_t mul32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
-}
+int32_t mul32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b)); }
 
 void beginCarLine(int16_t colour) {
   setwritemode(WRITE_XOR);

@@ -14,8 +14,8 @@ extern int32_t carHalfLength;
 // line can be drawn again to erase it.
 struct CarImage {
   bool shown;
-  int16_t colour;          // before the colour rule
-  int16_t rearPixel[2];    // column, row relative to the plan viewport
+  int16_t colour;        // before the colour rule
+  int16_t rearPixel[2];  // column, row relative to the plan viewport
   int16_t frontPixel[2];
 };
 

@@ -1,7 +1,7 @@
 #include "plan/display_setup.h"
 
-#include "support/console.h"
 #include "plan/graphics.h"
+#include "support/console.h"
 
 char adapterLetterFromArgs(int argc, const char* const* argv) {
   if (argc != 2 || argv[1] == nullptr) return 0;

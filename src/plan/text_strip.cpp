@@ -16,8 +16,7 @@ StripLayout stripLayout(int32_t maxX, int32_t maxY, int16_t textHeight) {
   s.boxRight[0] = static_cast<int16_t>(unit + 1);
   s.boxLeft[1] = static_cast<int16_t>(7 * unit);
   s.boxRight[1] = static_cast<int16_t>(maxX);
-  for (int lane = 0; lane < 2; ++lane)
-    s.boxTextX[lane] = static_cast<int16_t>(s.boxLeft[lane] + ((unit + 1) >> 1));
+  for (int lane = 0; lane < 2; ++lane) s.boxTextX[lane] = static_cast<int16_t>(s.boxLeft[lane] + ((unit + 1) >> 1));
   s.statusTextX = static_cast<int16_t>(maxX >> 1);
   s.viewLeft = 1;
   s.viewTop = 5;
@@ -72,8 +71,8 @@ void formatMenuLine(char (&buffer)[STRIP_TEXT_SIZE], int16_t demoRunning) {
                 demoRunning ? "Neu" : "DOS");
 }
 
-void formatKeyLine(char (&buffer)[STRIP_TEXT_SIZE], const char* keys0, const char* keys1,
-                   int16_t computerDrives0, int16_t computerDrives1) {
+void formatKeyLine(char (&buffer)[STRIP_TEXT_SIZE], const char* keys0, const char* keys1, int16_t computerDrives0,
+                   int16_t computerDrives1) {
   if (computerDrives1)
     std::snprintf(buffer, sizeof buffer, "Tasten :  %s.  Esc=Neu", keys0);
   else if (computerDrives0)

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double PI = 3.141592653589793;
-constexpr int16_t SMALLEST_FILLED_PIECE = 3;  // degrees; smaller pieces stay unfilled
+constexpr int16_t SMALLEST_FILLED_PIECE = 3;       // degrees; smaller pieces stay unfilled
 constexpr int16_t SMALLEST_FILLED_HALF_WIDTH = 5;  // pixels
 constexpr double EDGE_STEP = 0.05;
 constexpr double EDGE_LIMIT = 100.0;
@@ -143,8 +143,8 @@ void drawStraightBand(int32_t x, int32_t y, int16_t heading, int32_t length, int
   fillpoly(4, points);
 }
 
-void drawCurvePiece(int32_t cx, int32_t cy, int16_t a, int16_t pieceAngle, int32_t radius, int32_t halfWidth,
-                    char turn, int16_t colour) {
+void drawCurvePiece(int32_t cx, int32_t cy, int16_t a, int16_t pieceAngle, int32_t radius, int32_t halfWidth, char turn,
+                    int16_t colour) {
   const int16_t c = useColour(colour);
   const CurvePieceSpan span = curvePieceSpan(a, pieceAngle, turn);
   const int centreX = screenX(cx);
@@ -186,22 +186,19 @@ void drawCurvePiece(int32_t cx, int32_t cy, int16_t a, int16_t pieceAngle, int32
 
 void drawCurveBand(int32_t cx, int32_t cy, int16_t a0, int16_t arc, int32_t radius, int32_t halfWidth, char turn,
                    int16_t colour) {
-  walkCurvePieces(a0, arc, turn, [&](int16_t a, int16_t p) {
-    drawCurvePiece(cx, cy, a, p, radius, halfWidth, turn, colour);
-  });
+  walkCurvePieces(a0, arc, turn,
+                  [&](int16_t a, int16_t p) { drawCurvePiece(cx, cy, a, p, radius, halfWidth, turn, colour); });
 }
 
 void drawTrackPart(int16_t i) {
   const TrackPart& part = track.parts[i];
-  drawStraightBand(part.startX, part.startY, part.startHeading, part.straightLength, STRAIGHT_HALF_WIDTH,
-                   TRACK_COLOUR);
+  drawStraightBand(part.startX, part.startY, part.startHeading, part.straightLength, STRAIGHT_HALF_WIDTH, TRACK_COLOUR);
   // The polar angle of the arc's start, seen from its centre: the heading
   // turned towards the outside of the curve (16-bit sums).
   int16_t a0 = static_cast<int16_t>(part.startHeading - 90);
   if (part.turn == 'R') a0 = static_cast<int16_t>(a0 + 180);
   const int32_t radius = static_cast<int16_t>(part.radiusClass * 157 - 18);
-  drawCurveBand(part.arcCentreX, part.arcCentreY, a0, part.arcAngle, radius, CURVE_HALF_WIDTH, part.turn,
-                TRACK_COLOUR);
+  drawCurveBand(part.arcCentreX, part.arcCentreY, a0, part.arcAngle, radius, CURVE_HALF_WIDTH, part.turn, TRACK_COLOUR);
 }
 
 void extendCoverEdge(PlanSegment* edge) {

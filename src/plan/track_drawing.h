@@ -34,8 +34,8 @@ void drawCurveBand(int32_t cx, int32_t cy, int16_t a0, int16_t arc, int32_t radi
 
 // One piece of a curve band: closed outline and, when it is wide enough on
 // the screen and longer than 3 degrees, its fill.
-void drawCurvePiece(int32_t cx, int32_t cy, int16_t a, int16_t pieceAngle, int32_t radius, int32_t halfWidth,
-                    char turn, int16_t colour);
+void drawCurvePiece(int32_t cx, int32_t cy, int16_t a, int16_t pieceAngle, int32_t radius, int32_t halfWidth, char turn,
+                    int16_t colour);
 
 // Lengthens a cover edge in both directions up to the plate bounds.
 void extendCoverEdge(PlanSegment* edge);

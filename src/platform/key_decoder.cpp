@@ -10,9 +10,9 @@ enum State { NORMAL, ESCAPE, CSI, SS3, CSI_BRACKET };
 constexpr int KEY_ESC = 27;
 
 // Second codes of the DOS keyboard.
-constexpr int KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_LEFT = 75, KEY_RIGHT = 77,
-              KEY_END = 79, KEY_DOWN = 80, KEY_PAGE_DOWN = 81, KEY_INSERT = 82, KEY_DELETE = 83,
-              KEY_F1 = 59, KEY_F6 = 64, KEY_F11 = 133, KEY_F12 = 134, KEY_CTRL_AT = 3;
+constexpr int KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_LEFT = 75, KEY_RIGHT = 77, KEY_END = 79, KEY_DOWN = 80,
+              KEY_PAGE_DOWN = 81, KEY_INSERT = 82, KEY_DELETE = 83, KEY_F1 = 59, KEY_F6 = 64, KEY_F11 = 133,
+              KEY_F12 = 134, KEY_CTRL_AT = 3;
 
 int letterKey(unsigned char letter) {
   switch (letter) {
@@ -32,14 +32,24 @@ int letterKey(unsigned char letter) {
 
 int tildeKey(int param) {
   switch (param) {
-    case 1: case 7: return KEY_HOME;
+    case 1:
+    case 7: return KEY_HOME;
     case 2: return KEY_INSERT;
     case 3: return KEY_DELETE;
-    case 4: case 8: return KEY_END;
+    case 4:
+    case 8: return KEY_END;
     case 5: return KEY_PAGE_UP;
     case 6: return KEY_PAGE_DOWN;
-    case 11: case 12: case 13: case 14: case 15: return KEY_F1 + (param - 11);
-    case 17: case 18: case 19: case 20: case 21: return KEY_F6 + (param - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return KEY_F1 + (param - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return KEY_F6 + (param - 17);
     case 23: return KEY_F11;
     case 24: return KEY_F12;
     default: return 0;
@@ -98,9 +108,7 @@ void keyDecoderTimeout(KeyDecoder* d) {
 
 void keyDecoderFeed(KeyDecoder* d, unsigned char byte) {
   switch (d->state) {
-    case NORMAL:
-      feedNormal(d, byte);
-      return;
+    case NORMAL: feedNormal(d, byte); return;
     case ESCAPE:
       if (byte == '[') {
         d->state = CSI;
@@ -140,8 +148,6 @@ void keyDecoderFeed(KeyDecoder* d, unsigned char byte) {
         d->state = NORMAL;  // not a sequence after all; drop it
       }
       return;
-    default:
-      d->state = NORMAL;
-      return;
+    default: d->state = NORMAL; return;
   }
 }

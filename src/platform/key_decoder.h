@@ -4,11 +4,11 @@
 #pragma once
 
 struct KeyDecoder {
-  int state;          // see key_decoder.cpp
-  int param;          // first numeric parameter of an escape sequence
+  int state;  // see key_decoder.cpp
+  int param;  // first numeric parameter of an escape sequence
   int paramDigits;
   unsigned utf8Value;
-  int utf8Pending;    // continuation bytes still expected
+  int utf8Pending;  // continuation bytes still expected
 };
 
 void keyDecoderReset(KeyDecoder* decoder);

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/console.h"
 #include "platform/bell.h"
-#include "support/cp437.h"
 #include "platform/key_decoder.h"
+#include "support/console.h"
+#include "support/cp437.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "support/key_input.h"
-#include "raster/palette.h"
-#include "raster/presenter.h"
-#include "raster/screen.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "platform/window_keys.h"
+#include "raster/palette.h"
+#include "raster/presenter.h"
+#include "raster/screen.h"
+#include "support/key_input.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ void takeColours() {
 bool makeTexture(std::string& error) {
   const Framebuffer& fb = gfx.screen;
   if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
-  win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fb.width, fb.height);
+  win.texture =
+      SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fb.width, fb.height);
   if (win.texture == nullptr) {
     error = std::string("no texture: ") + SDL_GetError();
     win.textureWidth = win.textureHeight = 0;
@@ -213,8 +214,9 @@ bool windowOpen(std::string& error) {
   win.closedByUser = false;
   win.needsRedraw = true;
   const int scale = win.scale > 0 ? win.scale : automaticScale();
-  win.window = SDL_CreateWindow("tavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw * scale,
-                                fbw * scale * 3 / 4, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  win.window =
+      SDL_CreateWindow("tavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw * scale, fbw * scale * 3 / 4,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (win.window == nullptr) {
     error = std::string("no window: ") + SDL_GetError();
     return false;

@@ -43,7 +43,8 @@ bool soundMayExist() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime == nullptr) return false;
   const std::filesystem::path dir(runtime);
-  return std::filesystem::exists(dir / "pulse" / "native", ignored) || std::filesystem::exists(dir / "pipewire-0", ignored);
+  return std::filesystem::exists(dir / "pulse" / "native", ignored) ||
+         std::filesystem::exists(dir / "pipewire-0", ignored);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "race/car_motion.h"
 
-#include "support/console.h"
 #include "race/lane_messages.h"
 #include "race/laps_timing.h"
 #include "race/race_arithmetic.h"
 #include "race/race_data.h"
 #include "race/race_state.h"
+#include "support/console.h"
 #include "track/track.h"
 
 namespace {
@@ -97,7 +97,7 @@ void advanceCar(int16_t lane) {
     const TrackPart& part = track.parts[car.partIndex];
     const int32_t radius = laneRadius(lane, car.partIndex);
     car.position = wrapAdd32(car.position, truncToInt32(static_cast<double>(car.speed) / race.framesPerSecond *
-                                                         DEGREES_PER_RADIAN / arcDivisor(car.drift, radius)));
+                                                        DEGREES_PER_RADIAN / arcDivisor(car.drift, radius)));
     clampDrift(car);
     twoDriftSubSteps(lane, true, radius);
     car.turnSign = part.turn == 'R' ? -1 : 1;
@@ -113,8 +113,8 @@ void advanceCar(int16_t lane) {
     if (car.inCurve == 0)
       car.position = wrapAdd32(car.position, carry);
     else
-      car.position = wrapAdd32(car.position, mul32(carry, DEGREES_PER_RADIAN) /
-                                                 arcDivisor(car.drift, laneRadius(lane, car.partIndex)));
+      car.position = wrapAdd32(
+          car.position, mul32(carry, DEGREES_PER_RADIAN) / arcDivisor(car.drift, laneRadius(lane, car.partIndex)));
   }
   // A carry may bring the car onto the start part's straight already at or
   // past the counting point; the original tested only moves along the

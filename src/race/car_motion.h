@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // Grip, drift and acceleration of the model cars.
-constexpr int32_t GRIP_LIMIT = 10000;       // mm/s^2 of lateral acceleration
-constexpr int32_t FLY_OFF_DRIFT = 70;       // mm; more than this and the car is off
+constexpr int32_t GRIP_LIMIT = 10000;  // mm/s^2 of lateral acceleration
+constexpr int32_t FLY_OFF_DRIFT = 70;  // mm; more than this and the car is off
 constexpr int32_t DRIFT_FLOOR_DIVISOR = 500;
 constexpr int32_t DEGREES_PER_RADIAN = 57;  // an integer in the race
 constexpr int32_t FAST_ACCEL = 2900;        // mm/s^2, level 2, also braking and off
@@ -15,7 +15,7 @@ constexpr int32_t SLOW_ACCEL = 362;         // mm/s^2, level 1
 constexpr int32_t COAST_ACCEL = -111;       // mm/s^2, level 0 between the two speeds below
 constexpr int32_t COAST_LOW_SPEED = 333;
 constexpr int32_t COAST_HIGH_SPEED = 888;
-constexpr int32_t TOP_SPEED = 3900;         // mm/s at which running resistance equals FAST_ACCEL
+constexpr int32_t TOP_SPEED = 3900;  // mm/s at which running resistance equals FAST_ACCEL
 constexpr int32_t DRIFT_LOSS_DIVISOR = 140;
 
 // The lane's arc radius of a part: the left lane (0) entry 2, the right lane entry 0.

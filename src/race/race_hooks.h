@@ -6,12 +6,12 @@
 #include <cstdint>
 
 struct RaceHooks {
-  void (*raceBegins)();                // before the loop reads the clock for the first time
-  void (*frameBegins)();               // at the start of every frame, before the clock is read
-  void (*keyReadDue)(int16_t lane);    // just before a lane step looks for a waiting key
+  void (*raceBegins)();                     // before the loop reads the clock for the first time
+  void (*frameBegins)();                    // at the start of every frame, before the clock is read
+  void (*keyReadDue)(int16_t lane);         // just before a lane step looks for a waiting key
   void (*keyRead)(int code, int16_t lane);  // a code the lane step has read (input end included)
   void (*laneMessageShown)(const char* text, int16_t colourCode, int16_t lane, int16_t endsRace);
-  void (*raceEnds)();                  // after the last frame
+  void (*raceEnds)();  // after the last frame
 };
 
 void setRaceHooks(const RaceHooks& hooks);

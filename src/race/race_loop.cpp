@@ -1,6 +1,5 @@
 #include "race/race_loop.h"
 
-#include "support/console.h"
 #include "plan/car_drawing.h"
 #include "plan/graphics.h"
 #include "race/car_motion.h"
@@ -11,6 +10,7 @@
 #include "race/race_data.h"
 #include "race/race_hooks.h"
 #include "race/race_state.h"
+#include "support/console.h"
 #include "track/track.h"
 
 namespace {
@@ -69,6 +69,7 @@ void runFrame() {
 void applyKeyToControls(int character) {
   int16_t lane = 0;
   int16_t level = 0;
+  // clang-format off
   switch (character) {
     case 'Q': lane = 0; level = race.cars[0].level != 0 ? 0 : -1; break;
     case 'W': lane = 0; level = 1; break;
@@ -78,6 +79,7 @@ void applyKeyToControls(int character) {
     case 'P': lane = 1; level = 2; break;
     default: return;
   }
+  // clang-format on
   if (!isComputerLane(lane)) race.cars[lane].level = level;
 }
 

@@ -1,10 +1,10 @@
 #include "race/race_state.h"
 
-#include "support/console.h"
 #include "plan/display_info.h"
 #include "plan/text_strip.h"
 #include "race/race_arithmetic.h"
 #include "race/race_data.h"
+#include "support/console.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ void clearResults() {
 }
 
 // Every transition that sets the flags sets all of them.
-void enterState(RaceState next, int16_t raceFinished, int16_t demoInterrupted, int16_t computer0,
-                int16_t computer1) {
+void enterState(RaceState next, int16_t raceFinished, int16_t demoInterrupted, int16_t computer0, int16_t computer1) {
   race.state = next;
   race.stateChanged = 1;
   race.raceFinished = raceFinished;

@@ -39,7 +39,8 @@ std::vector<ArcPixel> arcPath(int startAngle, int endAngle, int radiusX, int rad
   const double rx = std::clamp(radiusX, 0, MAX_RADIUS);
   const double ry = std::clamp(radiusY, 0, MAX_RADIUS);
   const double maxRadius = std::max({rx, ry, 1.0});
-  const long long steps = std::max<long long>(1, static_cast<long long>(std::ceil(span * PI / 180.0 * maxRadius * 2.0)));
+  const long long steps =
+      std::max<long long>(1, static_cast<long long>(std::ceil(span * PI / 180.0 * maxRadius * 2.0)));
   auto sample = [&](long long i) {
     const double deg = start + static_cast<double>(span) * static_cast<double>(i) / static_cast<double>(steps);
     const double rad = deg * PI / 180.0;
@@ -82,7 +83,8 @@ void arc(int x, int y, int startAngle, int endAngle, int radius) {
   // The vertical radius follows the aspect ratio, in integers as the
   // interface defines it.
   const long long ry = gfx.yAspect != 0 ? static_cast<long long>(radius) * gfx.xAspect / gfx.yAspect : radius;
-  const std::vector<ArcPixel> path = arcPath(startAngle, endAngle, radius, static_cast<int>(std::clamp<long long>(ry, 0, 1 << 30)));
+  const std::vector<ArcPixel> path =
+      arcPath(startAngle, endAngle, radius, static_cast<int>(std::clamp<long long>(ry, 0, 1 << 30)));
   if (path.empty()) return;
 
   if (gfx.thickness == THICKNESS_THICK) {

@@ -17,8 +17,7 @@ void bar(int left, int top, int right, int bottom) {
   const long long y1 = std::min<long long>(std::max(top, bottom), c.bottom - oy);
   const int colour = currentFillColour();
   for (long long y = y0; y <= y1; ++y)
-    for (long long x = x0; x <= x1; ++x)
-      putPixel(static_cast<int>(x), static_cast<int>(y), colour, WRITE_COPY);
+    for (long long x = x0; x <= x1; ++x) putPixel(static_cast<int>(x), static_cast<int>(y), colour, WRITE_COPY);
 }
 
 void fillpoly(int count, const int* points) {
@@ -62,8 +61,7 @@ void fillpoly(int count, const int* points) {
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       const long long from = std::max<long long>(static_cast<long long>(std::ceil(crossings[k])), c.left - ox);
       const long long to = std::min<long long>(static_cast<long long>(std::floor(crossings[k + 1])), c.right - ox);
-      for (long long x = from; x <= to; ++x)
-        putPixel(static_cast<int>(x), static_cast<int>(y), fillColour, WRITE_COPY);
+      for (long long x = from; x <= to; ++x) putPixel(static_cast<int>(x), static_cast<int>(y), fillColour, WRITE_COPY);
     }
   }
 
@@ -146,8 +144,8 @@ int fillRegion(long long seedX, long long seedY, int borderColour, const ClipRec
 void floodfill(int x, int y, int borderColour) {
   if (!gfx.open) return;
   // The whole clip is the limit: the region cannot escape it.
-  fillRegion(static_cast<long long>(gfx.viewport.left) + x, static_cast<long long>(gfx.viewport.top) + y,
-             borderColour, currentClip());
+  fillRegion(static_cast<long long>(gfx.viewport.left) + x, static_cast<long long>(gfx.viewport.top) + y, borderColour,
+             currentClip());
 }
 
 int floodfillWithin(int x, int y, int borderColour, int left, int top, int right, int bottom) {
@@ -157,9 +155,8 @@ int floodfillWithin(int x, int y, int borderColour, int left, int top, int right
   const long long ox = gfx.viewport.left;
   const long long oy = gfx.viewport.top;
   auto onScreen = [](long long v, int size) { return static_cast<int>(std::clamp<long long>(v, -1, size)); };
-  const ClipRect limit{onScreen(ox + std::min(left, right), gfx.screen.width),
-                       onScreen(oy + std::min(top, bottom), gfx.screen.height),
-                       onScreen(ox + std::max(left, right), gfx.screen.width),
-                       onScreen(oy + std::max(top, bottom), gfx.screen.height)};
+  const ClipRect limit{
+      onScreen(ox + std::min(left, right), gfx.screen.width), onScreen(oy + std::min(top, bottom), gfx.screen.height),
+      onScreen(ox + std::max(left, right), gfx.screen.width), onScreen(oy + std::max(top, bottom), gfx.screen.height)};
   return fillRegion(ox + x, oy + y, borderColour, limit);
 }

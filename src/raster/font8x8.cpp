@@ -14,6 +14,7 @@ struct GlyphArt {
   const char* rows[8];
 };
 
+// clang-format off
 constexpr GlyphArt GLYPH_ART[] = {
     {' ', {"........",
            "........",
@@ -832,6 +833,7 @@ constexpr GlyphArt GLYPH_ART[] = {
             ".#.##...",
             ".#......"}},
 };
+// clang-format on
 
 constexpr std::array<Glyph, 256> buildFont() {
   std::array<Glyph, 256> font{};

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "support/console.h"
 #include "raster/graphics_modes.h"
 #include "raster/graphics_state.h"
 #include "raster/presenter.h"
+#include "support/console.h"
 #include "support/program_exit.h"
 
 namespace {
@@ -179,8 +179,7 @@ void setfillstyle(int pattern, int colour) {
 }
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
-  if (left < 0 || top < 0 || right >= gfx.screen.width || bottom >= gfx.screen.height || left > right ||
-      top > bottom) {
+  if (left < 0 || top < 0 || right >= gfx.screen.width || bottom >= gfx.screen.height || left > right || top > bottom) {
     gfx.result = GRAPH_ERROR;
     return;
   }

@@ -11,7 +11,7 @@
 struct Framebuffer {
   int width = 0;
   int height = 0;
-  int maxColour = 0;  // 15 or 1; also the mask applied to every colour index
+  int maxColour = 0;            // 15 or 1; also the mask applied to every colour index
   std::vector<uint8_t> pixels;  // one palette index per pixel, row by row
 };
 

@@ -40,8 +40,10 @@ void drawLinePixels(int x1, int y1, int x2, int y2, int colour, int writeMode) {
   // Walk only the steps whose major coordinate lies inside the drawable
   // rectangle; the others would all be clipped anyway.
   const ClipRect c = currentClip();
-  const long long lo = (xMajor ? c.left : c.top) - static_cast<long long>(xMajor ? gfx.viewport.left : gfx.viewport.top);
-  const long long hi = (xMajor ? c.right : c.bottom) - static_cast<long long>(xMajor ? gfx.viewport.left : gfx.viewport.top);
+  const long long lo =
+      (xMajor ? c.left : c.top) - static_cast<long long>(xMajor ? gfx.viewport.left : gfx.viewport.top);
+  const long long hi =
+      (xMajor ? c.right : c.bottom) - static_cast<long long>(xMajor ? gfx.viewport.left : gfx.viewport.top);
   long long first = majorStep > 0 ? lo - major0 : major0 - hi;
   long long last = majorStep > 0 ? hi - major0 : major0 - lo;
   first = std::max(first, 0LL);

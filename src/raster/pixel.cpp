@@ -10,9 +10,7 @@ ClipRect currentClip() {
   return {0, 0, gfx.screen.width - 1, gfx.screen.height - 1};
 }
 
-int currentFillColour() {
-  return gfx.fillPattern == FILL_EMPTY ? 0 : gfx.fillColour & gfx.screen.maxColour;
-}
+int currentFillColour() { return gfx.fillPattern == FILL_EMPTY ? 0 : gfx.fillColour & gfx.screen.maxColour; }
 
 void putPixel(int x, int y, int colour, int writeMode) {
   if (!gfx.open) return;

@@ -17,8 +17,8 @@ void pngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool writePalettePng(std::FILE* file, const uint8_t* indices, int width, int height, const Rgb* palette,
-                     int colours, std::string& error) {
+bool writePalettePng(std::FILE* file, const uint8_t* indices, int width, int height, const Rgb* palette, int colours,
+                     std::string& error) {
   if (width <= 0 || height <= 0 || colours < 1 || colours > 256) {
     error = "no picture to write";
     return false;

@@ -20,9 +20,7 @@ int textheight(const char* text) {
   return FONT_HEIGHT;
 }
 
-int textwidth(const char* text) {
-  return text == nullptr ? 0 : static_cast<int>(std::strlen(text)) * FONT_WIDTH;
-}
+int textwidth(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)) * FONT_WIDTH; }
 
 void outtextxy(int x, int y, const char* text) {
   if (!gfx.open || text == nullptr) return;

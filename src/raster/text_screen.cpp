@@ -80,8 +80,7 @@ void drawCell(Framebuffer& fb, int row, int column) {
     const uint8_t bits = cursorHere && y >= TEXT_CELL_HEIGHT - CURSOR_LINES ? 0xFF : glyph.rows[y / 2];
     uint8_t* out = &fb.pixels[static_cast<size_t>(row * TEXT_CELL_HEIGHT + y) * fb.width +
                               static_cast<size_t>(column * TEXT_CELL_WIDTH)];
-    for (int x = 0; x < TEXT_CELL_WIDTH; ++x)
-      out[x] = (bits & (0x80 >> x)) != 0 ? TEXT_FOREGROUND : TEXT_BACKGROUND;
+    for (int x = 0; x < TEXT_CELL_WIDTH; ++x) out[x] = (bits & (0x80 >> x)) != 0 ? TEXT_FOREGROUND : TEXT_BACKGROUND;
   }
 }
 

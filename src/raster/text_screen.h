@@ -14,9 +14,9 @@
 constexpr int TEXT_COLUMNS = 80;
 constexpr int TEXT_ROWS = 25;
 constexpr int TEXT_CELL_WIDTH = 8;
-constexpr int TEXT_CELL_HEIGHT = 16;  // 8 x 8 glyphs, each row drawn twice
-constexpr int TEXT_MODE_WIDTH = TEXT_COLUMNS * TEXT_CELL_WIDTH;   // 640
-constexpr int TEXT_MODE_HEIGHT = TEXT_ROWS * TEXT_CELL_HEIGHT;    // 400
+constexpr int TEXT_CELL_HEIGHT = 16;                             // 8 x 8 glyphs, each row drawn twice
+constexpr int TEXT_MODE_WIDTH = TEXT_COLUMNS * TEXT_CELL_WIDTH;  // 640
+constexpr int TEXT_MODE_HEIGHT = TEXT_ROWS * TEXT_CELL_HEIGHT;   // 400
 // Light grey on black, the colours of the DOS prompt (palette indices).
 constexpr int TEXT_FOREGROUND = 7;
 constexpr int TEXT_BACKGROUND = 0;

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "support/console.h"
 #include "platform/frame_pacer.h"
-#include "support/key_input.h"
-#include "support/program_exit.h"
 #include "platform/wall_clock.h"
 #include "race/race_hooks.h"
+#include "support/console.h"
+#include "support/key_input.h"
+#include "support/program_exit.h"
 
 namespace {
 
@@ -23,18 +23,18 @@ struct Session {
   bool active = false;
   bool paced = false;
   KeySourceKind keys = KeySourceKind::Keyboard;
-  RunScript script;            // the script or recording being played
+  RunScript script;  // the script or recording being played
   size_t nextKey = 0;
   int32_t frame = 0;
   bool inRace = false;
-  int32_t latchedSecond = 0;   // the clock of the current frame
+  int32_t latchedSecond = 0;  // the clock of the current frame
   bool latched = false;
   // Recording.
   bool recording = false;
   bool written = false;
   std::string recordPath;
   std::vector<int16_t> recordedPromptKeys;
-  std::string recordedRace;    // the lines of the race, in order
+  std::string recordedRace;  // the lines of the race, in order
   int32_t recordedSecond = 0;
   bool haveRecordedSecond = false;
   int32_t endFrame = -1;
@@ -177,8 +177,7 @@ void writeRecording() {
   session.written = true;
   std::FILE* file = std::fopen(session.recordPath.c_str(), "wb");
   if (file == nullptr) {
-    std::fprintf(stderr, "tavo: cannot write the recording %s: %s\n", session.recordPath.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "tavo: cannot write the recording %s: %s\n", session.recordPath.c_str(), std::strerror(errno));
     return;
   }
   std::string text = "# tavo session recording: replay with tavo --replay FILE\n";
@@ -190,7 +189,8 @@ void writeRecording() {
     text += "\n";
   }
   text += session.recordedRace;
-  if (session.endFrame >= 0) text += "end " + std::to_string(session.endFrame) + "." + std::to_string(session.endLane) + "\n";
+  if (session.endFrame >= 0)
+    text += "end " + std::to_string(session.endFrame) + "." + std::to_string(session.endLane) + "\n";
   // A full disk shows only when the data is written out, often only when the
   // file is closed: a recording that did not get there whole is reported.
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

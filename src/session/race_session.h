@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "session/run_script.h"
 #include "platform/wall_clock.h"
+#include "session/run_script.h"
 
 struct RaceSessionSettings {
   bool headless = false;

@@ -142,7 +142,8 @@ bool parseLine(const std::vector<std::string>& t, RunScript& script, std::string
     ScriptKey at = {0, 0, 0};
     size_t first = 1;
     if (word == "at") {
-      if (t.size() < 2 || !parseFrameAndLane(t[1], at.frame, at.lane)) return what = "at needs a frame (F or F.L)", false;
+      if (t.size() < 2 || !parseFrameAndLane(t[1], at.frame, at.lane))
+        return what = "at needs a frame (F or F.L)", false;
       if (at.frame < 1) return what = "frames count from 1", false;
       first = 2;
     }

@@ -34,9 +34,9 @@ struct RunScript {
   int32_t pace = 0;          // frames per second the session was paced at (recordings); 0: not given
   int32_t endFrame = -1;     // the input ends at this frame's key read of endLane; -1: after the last key
   int16_t endLane = 0;
-  bool logLanes = false;     // print every lane message shown on standard error
-  std::vector<int16_t> promptKeys;  // keys before the race loop, in order
-  std::vector<ScriptKey> keys;      // sorted by frame and lane, written order kept within
+  bool logLanes = false;              // print every lane message shown on standard error
+  std::vector<int16_t> promptKeys;    // keys before the race loop, in order
+  std::vector<ScriptKey> keys;        // sorted by frame and lane, written order kept within
   std::vector<ScriptSecond> seconds;  // sorted by frame; for equal frames the last one counts
 };
 

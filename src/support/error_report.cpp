@@ -70,13 +70,18 @@ void errorReport(const char* operation, const char* text, uint16_t kinds) {
   }
   if (kinds & ERR_FAULTY) printPhrase("fehlerhaft.");
   if (kinds & ERR_NOT_FOUND) printPhrase("nicht gefunden.");
-  if (kinds & ERR_CAPACITY) printPhrase("Anzahl \x81" "bersteigt die Kapazit\x84t des Programms.");
+  if (kinds & ERR_CAPACITY)
+    printPhrase(
+        "Anzahl \x81"
+        "bersteigt die Kapazit\x84t des Programms.");
   conWrite("\n");
   if (kinds & ERR_FILE) {
     errno = failureErrno;
     conPerror("-");
   }
-  conWrite("- bitte Taste E dr\x81" "cken -");
+  conWrite(
+      "- bitte Taste E dr\x81"
+      "cken -");
   // The end of input counts as E, so a closed standard input cannot hang here.
   for (;;) {
     int key = getch();

@@ -2,12 +2,12 @@
 
 namespace {
 
-constexpr unsigned char LOWER_UE = 0x81, LOWER_AE = 0x84, UPPER_AE = 0x8E, LOWER_OE = 0x94,
-                        UPPER_OE = 0x99, UPPER_UE = 0x9A, SHARP_S = 0xE1;
+constexpr unsigned char LOWER_UE = 0x81, LOWER_AE = 0x84, UPPER_AE = 0x8E, LOWER_OE = 0x94, UPPER_OE = 0x99,
+                        UPPER_UE = 0x9A, SHARP_S = 0xE1;
 
 bool isGermanLetter(unsigned char c) {
-  return c == LOWER_UE || c == LOWER_AE || c == UPPER_AE || c == LOWER_OE || c == UPPER_OE ||
-         c == UPPER_UE || c == SHARP_S;
+  return c == LOWER_UE || c == LOWER_AE || c == UPPER_AE || c == LOWER_OE || c == UPPER_OE || c == UPPER_UE ||
+         c == SHARP_S;
 }
 
 bool isKeyEnd(char c) { return c == '\0' || c == '\n'; }

@@ -20,6 +20,4 @@ inline int32_t wrapAdd32(int32_t a, int32_t b) {
 inline int32_t wrapSub32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
-inline int32_t wrapAbs32(int32_t a) {
-  return a < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a;
-}
+inline int32_t wrapAbs32(int32_t a) { return a < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a; }

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-constexpr int MAX_PARTS = 40;          // records a section may hold, 'E' included
-constexpr int32_t TRACK_WIDTH = 157;   // roadway width, mm
-constexpr int32_t LANE_OFFSET = 39;    // each lane's distance from the centre line, mm
+constexpr int MAX_PARTS = 40;         // records a section may hold, 'E' included
+constexpr int32_t TRACK_WIDTH = 157;  // roadway width, mm
+constexpr int32_t LANE_OFFSET = 39;   // each lane's distance from the centre line, mm
 
 struct PlanPoint {
   int32_t x;  // mm, to the right
@@ -20,12 +20,12 @@ struct PlanSegment {
 
 struct TrackPart {
   int16_t number;
-  char kind;             // 'M', 'A', '<', '>' or 'E'
+  char kind;  // 'M', 'A', '<', '>' or 'E'
   int16_t lengthOrRef;
-  char coverFlag;        // 'J': under the cover band
-  int16_t radiusClass;   // the digit read minus '0'
-  char turn;             // 'R' right, anything else left
-  int16_t arcAngle;      // degrees
+  char coverFlag;       // 'J': under the cover band
+  int16_t radiusClass;  // the digit read minus '0'
+  char turn;            // 'R' right, anything else left
+  int16_t arcAngle;     // degrees
   int32_t startX;
   int32_t startY;
   int16_t startHeading;  // degrees, never reduced to 0..359
@@ -46,13 +46,13 @@ struct Track {
   char coverSide[2];
   int16_t coverPartNumber[2];
 
-  int16_t startPartIndex;       // initially 1
+  int16_t startPartIndex;  // initially 1
   PlanPoint startLineA;
   PlanPoint startLineB;
-  PlanSegment coverEdge[2];     // initially (0, 1) to (9, 0)
+  PlanSegment coverEdge[2];  // initially (0, 1) to (9, 0)
   int32_t plateMinX, plateMinY, plateMaxX, plateMaxY;
   int32_t totalLength;
-  int16_t leftArcDegrees[5];    // per radius class 0..4
+  int16_t leftArcDegrees[5];  // per radius class 0..4
   int16_t rightArcDegrees[5];
 };
 

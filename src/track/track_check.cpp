@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "track/track.h"
 #include "track/real_to_int.h"
+#include "track/track.h"
 #include "track/track_geometry.h"
 
 const PlanMode PLAN_MODES[PLAN_MODE_COUNT] = {
@@ -30,8 +30,8 @@ int16_t indexOfLaidOutPart(int16_t number) {
 
 bool fitsInt16(int64_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
 
-void addProblem(TrackProblem* problems, int capacity, int* count, TrackProblemKind kind,
-                int16_t partNumber, int16_t detail, unsigned cutSides = 0) {
+void addProblem(TrackProblem* problems, int capacity, int* count, TrackProblemKind kind, int16_t partNumber,
+                int16_t detail, unsigned cutSides = 0) {
   if (*count < capacity) problems[*count] = TrackProblem{kind, partNumber, detail, cutSides};
   ++*count;
 }
@@ -145,7 +145,7 @@ constexpr double SAME_STRETCH_MM = 500.0;
 
 struct CentreSample {
   double x, y;
-  double along;  // mm from the start of part 1
+  double along;   // mm from the start of part 1
   int16_t index;  // table index of the part
 };
 

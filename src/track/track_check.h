@@ -74,7 +74,7 @@ int findTrackProblems(TrackProblem* problems, int capacity);
 // track, outside a crossing (a covered part inside the cover band). One entry
 // per pair of parts, with the point where they come closest.
 struct TrackOverlap {
-  int16_t firstPart;   // part numbers
+  int16_t firstPart;  // part numbers
   int16_t secondPart;
   PlanPoint near;
   int32_t distanceMm;  // between the centre lines

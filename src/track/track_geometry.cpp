@@ -46,8 +46,8 @@ int32_t approachLength(int16_t index, const TrackPart& part, int16_t radius) {
     programExit(1);
   }
   const TrackPart& ref = track.parts[refIndex];
-  int32_t offset = truncToInt32(perpendicularOffset(ref.startX, ref.startY, ref.startHeading,
-                                                    part.startX, part.startY));
+  int32_t offset =
+      truncToInt32(perpendicularOffset(ref.startX, ref.startY, ref.startHeading, part.startX, part.startY));
   offset = wrapAbs32(offset);
   if (part.kind == '<') offset = wrapSub32(offset, TRACK_WIDTH);
   if (part.kind == '>') offset = wrapAdd32(offset, TRACK_WIDTH);
@@ -81,16 +81,13 @@ void setCoverEdges(const TrackPart& part, int32_t heading, PlanPoint start, Plan
   }
 }
 
-void setStartLine(int16_t index, int32_t heading, PlanPoint start, double towardsCentreX,
-                  double towardsCentreY) {
+void setStartLine(int16_t index, int32_t heading, PlanPoint start, double towardsCentreX, double towardsCentreY) {
   track.startPartIndex = index;
   int16_t distance = static_cast<int16_t>(track.startLineOffset + START_LINE_DISTANCE);
   int32_t sx = truncToInt32(cosDegrees(heading) * distance + start.x);
   int32_t sy = truncToInt32(sinDegrees(heading) * distance + start.y);
-  track.startLineA = {truncToInt32(sx + TRACK_WIDTH * towardsCentreX),
-                      truncToInt32(sy + TRACK_WIDTH * towardsCentreY)};
-  track.startLineB = {truncToInt32(sx - TRACK_WIDTH * towardsCentreX),
-                      truncToInt32(sy - TRACK_WIDTH * towardsCentreY)};
+  track.startLineA = {truncToInt32(sx + TRACK_WIDTH * towardsCentreX), truncToInt32(sy + TRACK_WIDTH * towardsCentreY)};
+  track.startLineB = {truncToInt32(sx - TRACK_WIDTH * towardsCentreX), truncToInt32(sy - TRACK_WIDTH * towardsCentreY)};
 }
 
 void widenPlate(int32_t cx, int32_t cy, int16_t radius) {

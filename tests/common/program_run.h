@@ -14,8 +14,8 @@ struct ProgramRun {
   std::string executable;         // the file to start
   std::vector<std::string> argv;  // argv[0] included; empty: no arguments at all
   StandardInput input = StandardInput::Text;
-  std::string inputText;          // with StandardInput::Text; closed after writing
-  std::string workingDirectory;   // empty: unchanged
+  std::string inputText;         // with StandardInput::Text; closed after writing
+  std::string workingDirectory;  // empty: unchanged
   // When not empty, the executable is "tavo" in the directory reached by
   // these steps (the first from the current directory, each further one
   // relative to the one before), so that paths longer than the system
@@ -27,7 +27,7 @@ struct ProgramRun {
 struct ProgramResult {
   bool exited = false;  // ended through exit (status valid)
   int status = -1;
-  int signal = 0;       // the signal that ended it, when it did not exit
+  int signal = 0;  // the signal that ended it, when it did not exit
   bool timedOut = false;
   std::string out;
   std::string err;

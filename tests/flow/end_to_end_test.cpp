@@ -7,8 +7,8 @@
 #include <string>
 
 #include "flow/program_flow.h"
-#include "support/cp437.h"
 #include "program_run.h"
+#include "support/cp437.h"
 #include "temp_folder.h"
 
 namespace {
@@ -24,7 +24,8 @@ const std::string INTRODUCTION =
     "\nWenn die Grafik nicht geht, mit tavo c, tavo h oder tavo v einstellen.";
 const std::string PROMPT = "\n\n\n\nWelche Bahn (1-9) ? ";
 const std::string PRESS_E_AND_ABORT =
-    "- bitte Taste E dr\xC3\xBC" "cken -\n\n* Programm-Abbruch *\n";
+    "- bitte Taste E dr\xC3\xBC"
+    "cken -\n\n* Programm-Abbruch *\n";
 const std::string ESC = "\x1B";
 
 // The closing notice: its text between the separators is the program's own.
@@ -34,8 +35,7 @@ std::string closingNotice() {
 }
 
 // A database of one track section, Tr1, and a few other sections.
-const std::string SMALL_DATABASE =
-    "Kopf\r\n@Info\r\nirgendwas\r\n@Tr1\r\nOval\r\nfrei\r\n0\r\n@Tr10\r\nzehn\r\n";
+const std::string SMALL_DATABASE = "Kopf\r\n@Info\r\nirgendwas\r\n@Tr1\r\nOval\r\nfrei\r\n0\r\n@Tr10\r\nzehn\r\n";
 
 class EndToEnd : public testing::Test {
  protected:
@@ -47,8 +47,7 @@ class EndToEnd : public testing::Test {
     std::string where = folder.path + subFolder;
     std::filesystem::create_directories(where);
     std::string executable = where + "/tavo";
-    std::filesystem::copy_file(TAVO_BINARY_DIR "/tavo", executable,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(TAVO_BINARY_DIR "/tavo", executable, std::filesystem::copy_options::overwrite_existing);
     return executable;
   }
 
@@ -125,8 +124,7 @@ TEST_F(EndToEnd, MissingDatabaseShowsTheReportWithTheRealPath) {
   std::string path = folder.path + "/TAVO.GB1";
   ASSERT_GT(path.size(), 20u);
   ASSERT_LE(path.size(), 40u);
-  EXPECT_EQ(r.out, INTRODUCTION +
-                       "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: \n" + path +
+  EXPECT_EQ(r.out, INTRODUCTION + "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: \n" + path +
                        " nicht gefunden.\n" + PRESS_E_AND_ABORT);
   EXPECT_EQ(r.err, "-: No such file or directory\n");
   EXPECT_EQ(r.status, 1);
@@ -139,9 +137,8 @@ TEST_F(EndToEnd, LongDatabasePathIsShownCutTo40Characters) {
   ASSERT_GT(path.size(), 40u);
   // No key at all: the end of input counts as E.
   ProgramResult r = runWithinAMinute(programRun(executable, {}));
-  EXPECT_EQ(r.out, INTRODUCTION +
-                       "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: \n" +
-                       path.substr(0, 40) + " nicht gefunden.\n" + PRESS_E_AND_ABORT);
+  EXPECT_EQ(r.out, INTRODUCTION + "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: \n" + path.substr(0, 40) +
+                       " nicht gefunden.\n" + PRESS_E_AND_ABORT);
   EXPECT_EQ(r.err, "-: No such file or directory\n");
   EXPECT_EQ(r.status, 1);
 }

@@ -12,8 +12,8 @@ struct OptionsCase {
   const char* name;
   std::vector<std::string> args;  // argv[1...]
   int status;
-  std::string error;                 // when status is 2
-  std::vector<std::string> kept;     // arguments that are no options, argv[0] excluded
+  std::string error;              // when status is 2
+  std::vector<std::string> kept;  // arguments that are no options, argv[0] excluded
   bool headless = false;
   int fps = 0;
   const char* script = nullptr;
@@ -40,8 +40,7 @@ Parsed parse(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   Parsed p;
   char error[256] = "";
-  p.status = parseFrontEndOptions(static_cast<int>(storage.size()), argv.data(), &p.options, error,
-                                  sizeof error);
+  p.status = parseFrontEndOptions(static_cast<int>(storage.size()), argv.data(), &p.options, error, sizeof error);
   p.error = error;
   if (p.status == 0) {
     EXPECT_STREQ(p.options.argv[0], "tavo");
@@ -72,8 +71,7 @@ const std::string FPS_RANGE = "tavo: --fps needs a whole number from 2 to 99";
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, FrontEndOptionsTable,
     testing::Values(
-        OptionsCase{"None", {}, 0, "", {}},
-        OptionsCase{"AdapterLetter", {"v"}, 0, "", {"v"}},
+        OptionsCase{"None", {}, 0, "", {}}, OptionsCase{"AdapterLetter", {"v"}, 0, "", {"v"}},
         OptionsCase{"HeadlessBeforeLetter", {"--headless", "v"}, 0, "", {"v"}, true},
         OptionsCase{"HeadlessAfterLetter", {"v", "--headless"}, 0, "", {"v"}, true},
         OptionsCase{"TwoArgumentsKeptInOrder", {"c", "--headless", "v"}, 0, "", {"c", "v"}, true},
@@ -89,18 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"FpsTrailingText", {"--fps", "30x"}, 2, FPS_RANGE, {}},
         OptionsCase{"FpsEmpty", {"--fps="}, 2, FPS_RANGE, {}},
         OptionsCase{"FpsMissing", {"--fps"}, 2, "tavo: option '--fps' needs a value", {}},
-        OptionsCase{"ScriptMissing", {"v", "--script"}, 2, "tavo: option '--script' needs a value",
-                    {}},
+        OptionsCase{"ScriptMissing", {"v", "--script"}, 2, "tavo: option '--script' needs a value", {}},
         OptionsCase{"Script", {"--script", "keys.txt"}, 0, "", {}, false, 0, "keys.txt"},
         OptionsCase{"ReplayJoined", {"--replay=run.rec"}, 0, "", {}, false, 0, nullptr, "run.rec"},
-        OptionsCase{"ScriptWithReplay", {"--script", "a", "--replay", "b"}, 2,
-                    "tavo: --script and --replay cannot be used together", {}},
-        OptionsCase{"Unknown", {"--bogus"}, 2, "tavo: unknown option '--bogus' (see tavo --help)",
+        OptionsCase{"ScriptWithReplay",
+                    {"--script", "a", "--replay", "b"},
+                    2,
+                    "tavo: --script and --replay cannot be used together",
                     {}},
-        OptionsCase{"LongerNameIsUnknown", {"--headlessly"}, 2,
-                    "tavo: unknown option '--headlessly' (see tavo --help)", {}},
-        OptionsCase{"FlagWithValue", {"--headless=1"}, 2, "tavo: option '--headless' takes no value",
-                    {}}));
+        OptionsCase{"Unknown", {"--bogus"}, 2, "tavo: unknown option '--bogus' (see tavo --help)", {}},
+        OptionsCase{
+            "LongerNameIsUnknown", {"--headlessly"}, 2, "tavo: unknown option '--headlessly' (see tavo --help)", {}},
+        OptionsCase{"FlagWithValue", {"--headless=1"}, 2, "tavo: option '--headless' takes no value", {}}));
 
 TEST(FrontEndOptions, HelpAndVersionAreFlags) {
   Parsed p = parse({"--help", "--version"});

@@ -33,8 +33,8 @@ TEST_F(OnTerminal, CursorKeysAndLettersAreIgnoredAndALoneEscEnds) {
   ASSERT_TRUE(run.sawPrompt) << run.out;
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.rfind(CLEAR_SCREEN, 0), 0u) << run.out;
-  const std::string tail = PROMPT + "\n\n" + std::string(52, '-') + cp437TextToUtf8(CLOSING_NOTICE_TEXT) +
-                           "\n" + std::string(52, '-') + "\n";
+  const std::string tail = PROMPT + "\n\n" + std::string(52, '-') + cp437TextToUtf8(CLOSING_NOTICE_TEXT) + "\n" +
+                           std::string(52, '-') + "\n";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
   EXPECT_TRUE(run.restored);
@@ -45,8 +45,7 @@ TEST_F(OnTerminal, ReportClearsToTheLineEndAndGivesTheTerminalBack) {
   TerminalRun run = runOnTerminal(install(), "- bitte Taste E", "\x1B\rE");
   ASSERT_TRUE(run.sawPrompt) << run.out;
   EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_NE(run.out.find("Fehler bei Programmstelle: Tl - open\x1B[K\nFehlerart:  Datei: \x1B[K\n"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("Fehler bei Programmstelle: Tl - open\x1B[K\nFehlerart:  Datei: \x1B[K\n"), std::string::npos)
       << run.out;
   const std::string end = "\n\n* Programm-Abbruch *\n";
   ASSERT_GE(run.out.size(), end.size());

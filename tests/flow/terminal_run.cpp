@@ -43,8 +43,7 @@ std::string withoutCarriageReturns(const std::string& text) {
 
 }  // namespace
 
-TerminalRun runOnTerminal(const std::string& executable, const std::string& waitFor,
-                          const std::string& keys) {
+TerminalRun runOnTerminal(const std::string& executable, const std::string& waitFor, const std::string& keys) {
   TerminalRun run{"", -1, false, false};
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;

@@ -5,13 +5,12 @@
 #include <string>
 
 struct TerminalRun {
-  std::string out;       // what the terminal received, its CR LF turned back into LF
-  int status;            // exit status, or -1
-  bool sawPrompt;        // the text waited for did appear
-  bool restored;         // line editing and echo were back on after the program ended
+  std::string out;  // what the terminal received, its CR LF turned back into LF
+  int status;       // exit status, or -1
+  bool sawPrompt;   // the text waited for did appear
+  bool restored;    // line editing and echo were back on after the program ended
 };
 
 // Starts executable on a fresh terminal, waits for waitFor in its output and
 // for its key-by-key mode, types keys, and collects everything until it ends.
-TerminalRun runOnTerminal(const std::string& executable, const std::string& waitFor,
-                          const std::string& keys);
+TerminalRun runOnTerminal(const std::string& executable, const std::string& waitFor, const std::string& keys);

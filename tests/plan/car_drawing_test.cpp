@@ -2,8 +2,8 @@
 #include "plan/display_info.h"
 #include "plan/plan_coords.h"
 #include "plan/text_strip.h"
-#include "raster/screen.h"
 #include "race_fixture.h"
+#include "raster/screen.h"
 #include "track/track.h"
 
 namespace {

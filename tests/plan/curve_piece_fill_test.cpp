@@ -208,8 +208,8 @@ TEST_P(CurvePieceFill, FillStaysInsideTheOutlineAndFillsIt) {
         for (int16_t a = -360; a <= 360; a += 13)
           for (char turn : {'L', 'R'}) {
             const PieceCase c{cx, cy, a, p, static_cast<int32_t>(radiusClass * 157 - 18), turn};
-            SCOPED_TRACE(testing::Message() << "class " << radiusClass << " piece " << p << " from " << a << " "
-                                            << turn << " centre " << c.cx << "," << c.cy);
+            SCOPED_TRACE(testing::Message() << "class " << radiusClass << " piece " << p << " from " << a << " " << turn
+                                            << " centre " << c.cx << "," << c.cy);
             const Box box = sectorBox(c);
             const Box around{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
             ASSERT_TRUE(around.left >= 0 && around.top >= 0 && around.right < viewWidth && around.bottom < viewHeight)
@@ -257,8 +257,9 @@ TEST_P(CurvePieceFill, FillStaysInsideTheOutlineAndFillsIt) {
               ++seedOutside;
               if (anyFill) {
                 const auto first = std::find(fill.begin(), fill.end(), 1) - fill.begin();
-                EXPECT_EQ(fill, regionOf(box, enclosed, {box.left + static_cast<int>(first) % w,
-                                                         box.top + static_cast<int>(first) / w}))
+                EXPECT_EQ(fill,
+                          regionOf(box, enclosed,
+                                   {box.left + static_cast<int>(first) % w, box.top + static_cast<int>(first) / w}))
                     << "not one whole region";
                 ++refilled;
               } else {

@@ -105,8 +105,8 @@ TEST(UseColour, TwoColourRuleFoldsOnTheLowThreeBits) {
     int16_t colourCount, colour, expected;
   };
   const Case cases[] = {
-      {2, 0, 0},   {2, 8, 0},     {2, 2, 1},     {2, 15, 1},  {2, 7, 1},  {2, 6, 1},
-      {2, 14, 1},  {2, 13, 1},    {2, 16, 0},    {256, 2, 255}, {256, 8, 0}, {256, 9, 255},
+      {2, 0, 0},  {2, 8, 0},  {2, 2, 1},  {2, 15, 1},    {2, 7, 1},   {2, 6, 1},
+      {2, 14, 1}, {2, 13, 1}, {2, 16, 0}, {256, 2, 255}, {256, 8, 0}, {256, 9, 255},
   };
   for (const Case& c : cases) {
     displayInfo.colourCount = c.colourCount;

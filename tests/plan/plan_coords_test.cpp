@@ -39,9 +39,18 @@ TEST_F(PlanCoords, CosineFoldsEveryAngleOntoTheTable) {
     double expected;
   };
   const Case cases[] = {
-      {0, 1.0},          {180, -1.0},          {-30, cosTable[30]},   {725, cosTable[5]},
-      {120, -cosTable[60]}, {90, -cosTable[90]}, {270, -cosTable[90]}, {359, cosTable[1]},
-      {360, 1.0},        {-360, 1.0},          {-180, -1.0},          {200, -cosTable[20]},
+      {0, 1.0},
+      {180, -1.0},
+      {-30, cosTable[30]},
+      {725, cosTable[5]},
+      {120, -cosTable[60]},
+      {90, -cosTable[90]},
+      {270, -cosTable[90]},
+      {359, cosTable[1]},
+      {360, 1.0},
+      {-360, 1.0},
+      {-180, -1.0},
+      {200, -cosTable[20]},
       {-32768, cosTable[8]},  // -32768 + 91 * 360 = -8
   };
   for (const Case& c : cases) EXPECT_EQ(cosDeg(c.n), c.expected) << "n = " << c.n;
@@ -73,10 +82,17 @@ TEST_F(PlanCoords, MapsPlanEdgesOntoTheScreen) {
     int16_t y, row;
   };
   const Case cases[] = {
-      {VGA, 0, 0, 0, 479},          {VGA, 6400, 640, 4800, -1},     {VGA, 3205, 320, 2405, 239},
-      {VGA, -5, 0, -5, 479},        {VGA, -15, -1, -15, 480},       {CGA, 6399, 639, 4799, 0},
-      {CGA, 0, 0, 23, 199},         {CGA, 100, 10, 24, 198},        {HERCULES, 6400, 720, 4800, -1},
-      {HERCULES, 1000, 112, 1000, 275}, {HERCULES, 3200, 360, 2400, 173},
+      {VGA, 0, 0, 0, 479},
+      {VGA, 6400, 640, 4800, -1},
+      {VGA, 3205, 320, 2405, 239},
+      {VGA, -5, 0, -5, 479},
+      {VGA, -15, -1, -15, 480},
+      {CGA, 6399, 639, 4799, 0},
+      {CGA, 0, 0, 23, 199},
+      {CGA, 100, 10, 24, 198},
+      {HERCULES, 6400, 720, 4800, -1},
+      {HERCULES, 1000, 112, 1000, 275},
+      {HERCULES, 3200, 360, 2400, 173},
   };
   for (const Case& c : cases) {
     useScreen(c.screen);

@@ -37,9 +37,7 @@ std::string reviewedPicture(char digit, const PlanMode& mode) {
 
 class ShippedTrack : public ::testing::TestWithParam<char> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(loadShippedTrack(GetParam())) << "the database has no section Tr" << GetParam();
-  }
+  void SetUp() override { ASSERT_TRUE(loadShippedTrack(GetParam())) << "the database has no section Tr" << GetParam(); }
   void TearDown() override { closegraph(); }
 };
 
@@ -113,7 +111,8 @@ TEST_P(ShippedTrack, EveryModeDrawsASoundPlan) {
       EXPECT_EQ(outside, 0) << "plate colour outside the plate";
     }
     if (environmentSet("TAVO_PLAN_PICTURES")) {
-      const std::string path = std::string(std::getenv("TAVO_PLAN_PICTURES")) + "/plan-tr" + digit + "-" + letter + ".png";
+      const std::string path =
+          std::string(std::getenv("TAVO_PLAN_PICTURES")) + "/plan-tr" + digit + "-" + letter + ".png";
       std::string error;
       EXPECT_TRUE(screenSavePicture(path.c_str(), PictureShape::FourByThree, error)) << error;
     }

@@ -96,8 +96,10 @@ TEST_P(StripDrawing, StatusLineWipesTheLaneBoxes) {
   drawLaneBox("FAHREN", 0, 10);
   drawLaneBox("Runde 3", 1, 11);
   drawStatusLine("Rennbahn");
-  EXPECT_EQ(count(1, layout.top + 1, layout.boxRight[0] + 1, H - 1, 0), (layout.boxRight[0] + 1) * (H - layout.top - 1));
-  EXPECT_EQ(count(layout.boxLeft[1] - 1, layout.top + 1, W - 1, H - 1, 0), (W - layout.boxLeft[1] + 1) * (H - layout.top - 1));
+  EXPECT_EQ(count(1, layout.top + 1, layout.boxRight[0] + 1, H - 1, 0),
+            (layout.boxRight[0] + 1) * (H - layout.top - 1));
+  EXPECT_EQ(count(layout.boxLeft[1] - 1, layout.top + 1, W - 1, H - 1, 0),
+            (W - layout.boxLeft[1] + 1) * (H - layout.top - 1));
 }
 
 TEST_P(StripDrawing, FramesInXorModeLoseOnlyTheirCorners) {
@@ -116,9 +118,9 @@ TEST_P(StripDrawing, FramesInXorModeLoseOnlyTheirCorners) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, StripDrawing, ::testing::Values('v', 'c', 'h'),
                          [](const ::testing::TestParamInfo<char>& param) {
-                           return param.param == 'v' ? std::string("VGA")
+                           return param.param == 'v'   ? std::string("VGA")
                                   : param.param == 'c' ? std::string("CGA")
-                                                      : std::string("Hercules");
+                                                       : std::string("Hercules");
                          });
 
 }  // namespace

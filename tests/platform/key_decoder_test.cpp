@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/console.h"
 #include "platform/key_decoder.h"
+#include "support/console.h"
 #include "support/key_input.h"
 
 namespace {
@@ -54,6 +54,7 @@ TEST_P(KeyDecoderTable, GivesTheDosKeyCodes) {
 
 const std::string ESC = "\x1B";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bytes, KeyDecoderTable,
     testing::Values(
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NotInTheCodePage", "\xE2\x82\xAC" "a", false, {'a'}},  // the euro sign
         DecodeCase{"BrokenUtf8", "\xC3" "A", false, {'A'}},
         DecodeCase{"StrayContinuation", "\xA4" "b", false, {'b'}}));
+// clang-format on
 
 TEST_F(KeyDecoderTest, SequenceSplitAcrossReadsStillGivesOneKey) {
   feed(ESC);

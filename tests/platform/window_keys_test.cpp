@@ -16,14 +16,14 @@ struct KeyCase {
 
 TEST(WindowKeys, KeysWithoutCharactersGiveTheirDosCodes) {
   const KeyCase cases[] = {
-      {SDLK_ESCAPE, 0, 27, false},   {SDLK_RETURN, 0, 13, false},    {SDLK_KP_ENTER, 0, 13, false},
-      {SDLK_BACKSPACE, 0, 8, false}, {SDLK_TAB, 0, 9, false},        {SDLK_UP, 0, 72, true},
-      {SDLK_DOWN, 0, 80, true},      {SDLK_LEFT, 0, 75, true},       {SDLK_RIGHT, 0, 77, true},
-      {SDLK_HOME, 0, 71, true},      {SDLK_END, 0, 79, true},        {SDLK_PAGEUP, 0, 73, true},
-      {SDLK_PAGEDOWN, 0, 81, true},  {SDLK_INSERT, 0, 82, true},     {SDLK_DELETE, 0, 83, true},
-      {SDLK_F1, 0, 59, true},        {SDLK_F5, 0, 63, true},         {SDLK_F10, 0, 68, true},
-      {SDLK_F11, 0, 133, true},      {SDLK_F12, 0, 134, true},       {SDLK_KP_8, 0, 72, true},
-      {SDLK_KP_PERIOD, 0, 83, true}, {SDLK_c, KMOD_LCTRL, 3, false}, {SDLK_a, KMOD_RCTRL, 1, false},
+      {SDLK_ESCAPE, 0, 27, false},     {SDLK_RETURN, 0, 13, false},    {SDLK_KP_ENTER, 0, 13, false},
+      {SDLK_BACKSPACE, 0, 8, false},   {SDLK_TAB, 0, 9, false},        {SDLK_UP, 0, 72, true},
+      {SDLK_DOWN, 0, 80, true},        {SDLK_LEFT, 0, 75, true},       {SDLK_RIGHT, 0, 77, true},
+      {SDLK_HOME, 0, 71, true},        {SDLK_END, 0, 79, true},        {SDLK_PAGEUP, 0, 73, true},
+      {SDLK_PAGEDOWN, 0, 81, true},    {SDLK_INSERT, 0, 82, true},     {SDLK_DELETE, 0, 83, true},
+      {SDLK_F1, 0, 59, true},          {SDLK_F5, 0, 63, true},         {SDLK_F10, 0, 68, true},
+      {SDLK_F11, 0, 133, true},        {SDLK_F12, 0, 134, true},       {SDLK_KP_8, 0, 72, true},
+      {SDLK_KP_PERIOD, 0, 83, true},   {SDLK_c, KMOD_LCTRL, 3, false}, {SDLK_a, KMOD_RCTRL, 1, false},
       {SDLK_z, KMOD_LCTRL, 26, false},
   };
   for (const KeyCase& c : cases) {
@@ -50,7 +50,9 @@ TEST(WindowKeys, TextInputBecomesCodePage437) {
   EXPECT_EQ(dosCodesForText("\xE2\x82\xAC"), std::vector<int>{});  // euro sign
   EXPECT_EQ(dosCodesForText("a\x01z"), (std::vector<int>{'a', 'z'}));
   EXPECT_EQ(dosCodesForText("\xC3"), std::vector<int>{});
-  EXPECT_EQ(dosCodesForText("\x9F" "b"), std::vector<int>{'b'});
+  EXPECT_EQ(dosCodesForText("\x9F"
+                            "b"),
+            std::vector<int>{'b'});
   EXPECT_EQ(dosCodesForText(nullptr), std::vector<int>{});
 }
 

@@ -4,18 +4,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
-#include "support/console.h"
 #include "graphics_fixture.h"
-#include "support/key_input.h"
+#include "platform/window_bell.h"
+#include "platform/window_internal.h"
 #include "raster/palette.h"
 #include "raster/screen.h"
 #include "raster/text_screen.h"
-#include "platform/window_bell.h"
-#include "platform/window_internal.h"
+#include "support/console.h"
+#include "support/key_input.h"
 
 // The session bus library keeps its shared connection until the process
 // ends (SDL opens it for input methods on X11); that is no leak of ours.
@@ -284,7 +284,7 @@ TEST_P(WindowShows, TheBellSoundsAToneWhileTheWindowIsOpen) {
   conPutc(7);
   conFlush();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "\a");  // the bell character still goes out
+  EXPECT_EQ(out, "\a");                            // the bell character still goes out
   EXPECT_EQ(windowBellTonesQueued(), before + 1);  // and a tone goes to the sound device
   closegraph();
   testing::internal::CaptureStdout();

@@ -50,12 +50,9 @@ TEST_F(CarMotion, LevelZeroCoastsGentlyOnlyBetween333And888) {
   struct Case {
     int32_t speed, after;
   } cases[] = {
-      {3000, 2924},  // 2900 mm/s^2 and running resistance
-      {888, 838},    // the window is open at both ends
-      {887, 884},
-      {334, 333},
-      {333, 285},
-      {20, 0},  // never below 0
+      {3000, 2924},                                   // 2900 mm/s^2 and running resistance
+      {888, 838},                                     // the window is open at both ends
+      {887, 884},   {334, 333}, {333, 285}, {20, 0},  // never below 0
   };
   for (const Case& c : cases) {
     placeCar(0, 1, 0, 0, c.speed);

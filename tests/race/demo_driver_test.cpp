@@ -191,8 +191,8 @@ TEST_F(DemoDriver, BoldOnlyAgainstAHumanWithThreeLaps) {
   // the braking distance; inside the slow stretch, well before the braking
   // point.
   const Opponent cases[] = {
-      {0, -1, 0, 1}, {0, 2, 0, 1}, {0, 3, 0, 2}, {0, 9, 0, 2}, {0, 3, 1, 1}, {0, 10, 1, 1},
-      {1, 2, 0, 1},  {1, 3, 0, 2}, {1, 3, 1, 1},
+      {0, -1, 0, 1}, {0, 2, 0, 1}, {0, 3, 0, 2}, {0, 9, 0, 2}, {0, 3, 1, 1},
+      {0, 10, 1, 1}, {1, 2, 0, 1}, {1, 3, 0, 2}, {1, 3, 1, 1},
   };
   for (const Opponent& c : cases) {
     SCOPED_TRACE(testing::Message() << "lane " << c.lane << " other laps " << c.otherLaps << " computer "

@@ -2,21 +2,21 @@
 
 #include <cstdio>
 
-#include "support/console.h"
 #include "plan/car_drawing.h"
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
-#include "support/key_input.h"
-#include "raster/screen.h"
 #include "platform/wall_clock.h"
 #include "race/car_motion.h"
 #include "race/race_data.h"
 #include "race/race_hooks.h"
 #include "race/race_loop.h"
 #include "race/race_state.h"
+#include "raster/screen.h"
+#include "support/console.h"
+#include "support/key_input.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"
 #include "track/section_reader.h"
@@ -80,8 +80,8 @@ bool playersDrive() {
 void noteStandstillInArc(int lane, LaneLog& log) {
   const Car& car = race.cars[lane];
   const bool drives = race.startTime[lane] <= race.lastSecond && car.level > 0;
-  const bool still = car.inCurve == 1 && car.partIndex == session.lastPart[lane] &&
-                     car.position == session.lastPosition[lane];
+  const bool still =
+      car.inCurve == 1 && car.partIndex == session.lastPart[lane] && car.position == session.lastPosition[lane];
   session.stuckFrames[lane] = drives && still ? session.stuckFrames[lane] + 1 : 0;
   session.lastPart[lane] = car.partIndex;
   session.lastPosition[lane] = car.position;
@@ -168,8 +168,8 @@ void laneMessageShown(const char* text, int16_t, int16_t lane, int16_t) {
   // Flying off leaves the car beside the track; the reset's "-Warten-"
   // finds it in the slot.
   if (!session.inRun || car.drift <= FLY_OFF_DRIFT || text[0] != '-') return;
-  session.run.lanes[lane].flights.push_back(FlightOff{session.frame, race.laps[lane],
-                                                      track.parts[car.partIndex].number, car.inCurve, car.position});
+  session.run.lanes[lane].flights.push_back(
+      FlightOff{session.frame, race.laps[lane], track.parts[car.partIndex].number, car.inCurve, car.position});
 }
 
 int32_t clock() { return virtualSecond(); }

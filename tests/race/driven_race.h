@@ -13,16 +13,16 @@
 constexpr int32_t DRIVEN_FRAME_RATE = DEFAULT_FRAME_RATE;
 
 enum class Driving {
-  Demonstration,   // nobody touches a key; the computer drives both lanes
-  ComputerLeft,    // key R: the player takes the right lane and never drives
-  ComputerRight,   // key L: the player takes the left lane and never drives
-  SlowPlayers,     // key B: both players hold the slow level from their start signal
-  FastPlayers,     // key B: both players hold the fast level from their start signal
+  Demonstration,  // nobody touches a key; the computer drives both lanes
+  ComputerLeft,   // key R: the player takes the right lane and never drives
+  ComputerRight,  // key L: the player takes the left lane and never drives
+  SlowPlayers,    // key B: both players hold the slow level from their start signal
+  FastPlayers,    // key B: both players hold the fast level from their start signal
 };
 
 struct FlightOff {
   int32_t frame;
-  int16_t lap;      // the lane's laps when it flew off
+  int16_t lap;  // the lane's laps when it flew off
   int16_t partNumber;
   int16_t inCurve;
   int32_t position;
@@ -46,9 +46,9 @@ struct LaneLog {
 };
 
 struct DrivenRun {
-  LaneLog lanes[2];    // of the first demonstration or of the race
-  bool ended = false;  // a car completed its 10th lap and the state returned to the menu
-  int32_t frames = 0;  // frames of the race loop until then (or until the limit)
+  LaneLog lanes[2];        // of the first demonstration or of the race
+  bool ended = false;      // a car completed its 10th lap and the state returned to the menu
+  int32_t frames = 0;      // frames of the race loop until then (or until the limit)
   int32_t startFrame = 0;  // frame of the reset that started the demonstration or race
   // What the driver had learned when the loop ended, per table entry and
   // lane (entry 0 is the spare the first decision may write into).

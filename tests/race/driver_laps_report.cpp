@@ -67,8 +67,7 @@ double difference(const LaneLog& a, const LaneLog& b) {
 // each per lane, and the lanes' difference at the slow level.
 int paceTable(int count, char** rates) {
   std::printf("mean lap of laps 2-10 in s; xN: flew off N times; frozen: stood still in an arc\n");
-  std::printf("%-4s %-5s %17s %6s %17s %17s\n", "fps", "track", "slow L / R", "diff", "computer L / R",
-              "bold L / R");
+  std::printf("%-4s %-5s %17s %6s %17s %17s\n", "fps", "track", "slow L / R", "diff", "computer L / R", "bold L / R");
   for (int i = 0; i < count; ++i) {
     const int32_t rate = std::atoi(rates[i]);
     double worst = 0.0;

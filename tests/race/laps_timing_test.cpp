@@ -158,9 +158,9 @@ TEST(FrameRate, BlendsWithWeightOneEighthAndTakesTheThirdAndNinthSecondAsTheyAre
     int16_t frameCount, secondCount;
     float after;
   } cases[] = {
-      {60.0f, 100, 1, 65.0f},  {60.0f, 100, 2, 65.0f}, {60.0f, 37, 3, 37.0f},  {37.0f, 45, 4, 38.0f},
-      {60.0f, 52, 9, 52.0f},   {52.0f, 60, 10, 53.0f}, {60.0f, 1, 3, 60.0f},   // fewer than two frames
-      {60.0f, 0, 5, 60.0f},    {60.0f, 2, 9, 2.0f},
+      {60.0f, 100, 1, 65.0f}, {60.0f, 100, 2, 65.0f}, {60.0f, 37, 3, 37.0f}, {37.0f, 45, 4, 38.0f},
+      {60.0f, 52, 9, 52.0f},  {52.0f, 60, 10, 53.0f}, {60.0f, 1, 3, 60.0f},  // fewer than two frames
+      {60.0f, 0, 5, 60.0f},   {60.0f, 2, 9, 2.0f},
   };
   for (const Case& c : cases) {
     race.framesPerSecond = c.before;

@@ -144,7 +144,7 @@ TEST_F(HeadlessVga, AnglesOfAnySignAndSizeNameTheSameArc) {
   EXPECT_EQ(pixelsOf(-30, -15), pixelsOf(330, 345));
   EXPECT_EQ(pixelsOf(730, 745), pixelsOf(10, 25));
   EXPECT_EQ(pixelsOf(350, 10), pixelsOf(350, 370));  // an end below the start wraps
-  EXPECT_EQ(pixelsOf(0, 360), pixelsOf(360, 720));  // a full turn
+  EXPECT_EQ(pixelsOf(0, 360), pixelsOf(360, 720));   // a full turn
   EXPECT_EQ(pixelsOf(0, 360).size(), pixelsOf(0, 0 - 360).size());
   // Counter-clockwise and 90 degrees up: the first quadrant lies above and right.
   for (auto [x, y] : pixelsOf(0, 90)) {

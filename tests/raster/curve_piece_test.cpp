@@ -95,8 +95,8 @@ TEST_P(CurvePieces, OutlinesCloseAndTheFillStaysInside) {
     for (int p = 1; p <= 15; ++p)
       for (int s = -367; s <= 367; s += 29) {
         const int t = s + p;
-        SCOPED_TRACE(::testing::Message() << GetParam().name << " class " << radiusClass << " piece " << s << ".."
-                                          << t);
+        SCOPED_TRACE(::testing::Message()
+                     << GetParam().name << " class " << radiusClass << " piece " << s << ".." << t);
         setviewport(0, 0, maxX, maxY, 1);
         setfillstyle(FILL_SOLID, plate);
         bar(0, 0, maxX, maxY);

@@ -278,7 +278,7 @@ TEST_F(HeadlessVga, FloodfillWithinWithoutARegionFillsNothing) {
   setviewport(50, 50, 199, 199, 1);
   const std::vector<uint8_t> before = screenPixels();
   setfillstyle(FILL_SOLID, 4);
-  EXPECT_EQ(floodfillWithin(50, 20, 15, 0, 0, 149, 149), FLOOD_NOTHING);  // a border pixel
+  EXPECT_EQ(floodfillWithin(50, 20, 15, 0, 0, 149, 149), FLOOD_NOTHING);    // a border pixel
   EXPECT_EQ(floodfillWithin(-1, 50, 15, -10, 0, 149, 149), FLOOD_NOTHING);  // outside the viewport
   EXPECT_EQ(floodfillWithin(150, 50, 15, 0, 0, 200, 149), FLOOD_NOTHING);
   EXPECT_EQ(screenPixels(), before);

@@ -23,9 +23,7 @@ void openHeadless(int driver, int mode) {
   ASSERT_EQ(d, driver);
 }
 
-std::vector<uint8_t> screenPixels() {
-  return gfx.screen.pixels;
-}
+std::vector<uint8_t> screenPixels() { return gfx.screen.pixels; }
 
 std::string describeDifferences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   std::ostringstream out;

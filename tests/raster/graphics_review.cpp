@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/console.h"
 #include "plan/graphics.h"
 #include "raster/screen.h"
+#include "support/console.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   // Thin lines of many slopes, then thick lines in XOR, drawn twice on the
   // right half (restored) and once on the left.
   setcolor(colourFor(7));
-  for (int i = 0; i < 12; ++i) line(toX(4000), toY(2400), toX(4000 + 1800 * std::cos(i * PI / 6)), toY(2400 + 1800 * std::sin(i * PI / 6)));
+  for (int i = 0; i < 12; ++i)
+    line(toX(4000), toY(2400), toX(4000 + 1800 * std::cos(i * PI / 6)), toY(2400 + 1800 * std::sin(i * PI / 6)));
   setwritemode(WRITE_XOR);
   setlinestyle(LINE_SOLID, 0, THICKNESS_THICK);
   setcolor(colourFor(14));

@@ -162,7 +162,8 @@ TEST_F(HeadlessVga, RectangleIsFourLinesSoXorCornersReturnToTheBackground) {
   cleardevice();
   setwritemode(WRITE_XOR);
   rectangle(10, 10, 30, 20);
-  for (auto [x, y] : {std::pair{10, 10}, {30, 10}, {30, 20}, {10, 20}}) EXPECT_EQ(screenPixel(x, y), 0) << x << "," << y;
+  for (auto [x, y] : {std::pair{10, 10}, {30, 10}, {30, 20}, {10, 20}})
+    EXPECT_EQ(screenPixel(x, y), 0) << x << "," << y;
   EXPECT_EQ(screenPixel(20, 10), 15);
   EXPECT_EQ(screenPixel(10, 15), 15);
   EXPECT_EQ(litPixels().size(), 2u * 19 + 2u * 9);

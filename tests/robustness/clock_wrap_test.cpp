@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/wall_clock.h"
-#include "support/console.h"
-#include "support/key_input.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
 #include "race_fixture.h"
 #include "session/race_session.h"
 #include "session/run_script.h"
+#include "support/console.h"
+#include "support/key_input.h"
 
 namespace {
 
@@ -110,11 +110,11 @@ TEST_P(WrapDuringTheRace, TheCarsDriveOnAndFinish) {
   EXPECT_EQ(race.state, Quit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wraps, WrapDuringTheRace,
-    testing::Values(WrapCase{"in_the_start_wait", INT32_MAX - 1}, WrapCase{"at_the_start_signal", INT32_MAX - 2},
-                    WrapCase{"in_the_race", INT32_MAX - 30}, WrapCase{"none", 1000000}),
-    [](const testing::TestParamInfo<WrapCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wraps, WrapDuringTheRace,
+                         testing::Values(WrapCase{"in_the_start_wait", INT32_MAX - 1},
+                                         WrapCase{"at_the_start_signal", INT32_MAX - 2},
+                                         WrapCase{"in_the_race", INT32_MAX - 30}, WrapCase{"none", 1000000}),
+                         [](const testing::TestParamInfo<WrapCase>& p) { return std::string(p.param.name); });
 
 TEST_F(WrappingClock, TheIdleMenuStartsTheDemonstrationAfterThirtySecondsAcrossTheWrap) {
   // Nobody presses a key: 30 idle seconds after the start the demonstration

@@ -22,8 +22,7 @@ void expectReport(const ProgramResult& result, const std::string& placeAndOperat
   ASSERT_FALSE(result.timedOut);
   ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "\n" << result.err;
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("Fehler bei Programmstelle: " + placeAndOperation), std::string::npos)
-      << result.out;
+  EXPECT_NE(result.out.find("Fehler bei Programmstelle: " + placeAndOperation), std::string::npos) << result.out;
   EXPECT_TRUE(endsWith(result.out, ABORT_LINE)) << result.out;
   EXPECT_EQ(result.out.find(PROMPT), std::string::npos);
 }
@@ -68,15 +67,14 @@ std::string lastLineWithoutLineEnd() { return readFile(shippedDatabase()) + "@Tr
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, BrokenDatabaseFile,
-    testing::Values(
-        BrokenDatabase{"empty", empty, "Tl - z1", "fehlerhaft."},
-        BrokenDatabase{"line_of_5000_bytes", lineOf5000Bytes, "Tl - z3", ">Zeile ohne CRLF-Abschl.<"},
-        BrokenDatabase{"ten_mb_without_section_mark", tenMbWithoutMark, "Tl - z1", "fehlerhaft."},
-        BrokenDatabase{"ten_mb_in_one_line", tenMbInOneLine, "Tl - z3", ">Zeile ohne CRLF-Abschl.<"},
-        BrokenDatabase{"ten_mb_of_lines", tenMbOfLines, "Tl - TMAXSTR", "fehlerhaft."},
-        BrokenDatabase{"ten_mb_of_sections", tenMbOfSections, "Tl - maxgrzahl", "Kapazit"},
-        BrokenDatabase{"last_line_without_line_end", lastLineWithoutLineEnd, "Tl - z3",
-                       ">Zeile ohne CRLF-Abschl.<"}),
+    testing::Values(BrokenDatabase{"empty", empty, "Tl - z1", "fehlerhaft."},
+                    BrokenDatabase{"line_of_5000_bytes", lineOf5000Bytes, "Tl - z3", ">Zeile ohne CRLF-Abschl.<"},
+                    BrokenDatabase{"ten_mb_without_section_mark", tenMbWithoutMark, "Tl - z1", "fehlerhaft."},
+                    BrokenDatabase{"ten_mb_in_one_line", tenMbInOneLine, "Tl - z3", ">Zeile ohne CRLF-Abschl.<"},
+                    BrokenDatabase{"ten_mb_of_lines", tenMbOfLines, "Tl - TMAXSTR", "fehlerhaft."},
+                    BrokenDatabase{"ten_mb_of_sections", tenMbOfSections, "Tl - maxgrzahl", "Kapazit"},
+                    BrokenDatabase{"last_line_without_line_end", lastLineWithoutLineEnd, "Tl - z3",
+                                   ">Zeile ohne CRLF-Abschl.<"}),
     [](const testing::TestParamInfo<BrokenDatabase>& param) { return std::string(param.param.name); });
 
 TEST(DatabaseFile, MissingIsReportedAsNotFound) {

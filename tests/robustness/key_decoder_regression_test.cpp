@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "support/console.h"
 #include "platform/key_decoder.h"
+#include "support/console.h"
 #include "support/key_input.h"
 
 namespace {
@@ -36,23 +36,20 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyDecoderRegression : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(KeyDecoderRegression, GivesTheKeysOfADosKeyboard) {
-  EXPECT_EQ(decode(GetParam().bytes), GetParam().codes);
-}
+TEST_P(KeyDecoderRegression, GivesTheKeysOfADosKeyboard) { EXPECT_EQ(decode(GetParam().bytes), GetParam().codes); }
 
-INSTANTIATE_TEST_SUITE_P(
-    FoundByFuzzing, KeyDecoderRegression,
-    testing::Values(
-        // An overlong UTF-8 NUL once reached the queue as a lone 0, and the
-        // q after it was taken for a cursor key's second code.
-        DecodeCase{"overlong_nul", {0xE0, 0x80, 0x80, 'q'}, {'q'}},
-        DecodeCase{"overlong_escape", {0xE0, 0x80, 0x9B, 'w'}, {'w'}},
-        DecodeCase{"overlong_letter_in_four_bytes", {0xF0, 0x80, 0x81, 0x81, 'e'}, {'e'}},
-        // A NUL byte from the terminal is Ctrl-@, 0 and 3 on DOS.
-        DecodeCase{"nul_byte", {0x00, 'q'}, {0, 3, 'q'}},
-        DecodeCase{"nul_after_escape", {0x1B, 0x00}, {27, 0, 3}},
-        // The proper two-byte form still gives its letter.
-        DecodeCase{"umlaut", {0xC3, 0xA4}, {0x84}}),
-    [](const testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(FoundByFuzzing, KeyDecoderRegression,
+                         testing::Values(
+                             // An overlong UTF-8 NUL once reached the queue as a lone 0, and the
+                             // q after it was taken for a cursor key's second code.
+                             DecodeCase{"overlong_nul", {0xE0, 0x80, 0x80, 'q'}, {'q'}},
+                             DecodeCase{"overlong_escape", {0xE0, 0x80, 0x9B, 'w'}, {'w'}},
+                             DecodeCase{"overlong_letter_in_four_bytes", {0xF0, 0x80, 0x81, 0x81, 'e'}, {'e'}},
+                             // A NUL byte from the terminal is Ctrl-@, 0 and 3 on DOS.
+                             DecodeCase{"nul_byte", {0x00, 'q'}, {0, 3, 'q'}},
+                             DecodeCase{"nul_after_escape", {0x1B, 0x00}, {27, 0, 3}},
+                             // The proper two-byte form still gives its letter.
+                             DecodeCase{"umlaut", {0xC3, 0xA4}, {0x84}}),
+                         [](const testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

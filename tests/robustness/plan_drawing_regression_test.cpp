@@ -59,8 +59,7 @@ TEST_P(BorderMarks, DrawEveryStrokeOfTheSideInFewSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, BorderMarks,
                          testing::Values(Side{INT32_MIN, INT32_MAX}, Side{INT32_MAX - 2500, INT32_MAX},
-                                         Side{-1000000, 9000000}, Side{INT32_MIN, -2100000000},
-                                         Side{500, 4700}));
+                                         Side{-1000000, 9000000}, Side{INT32_MIN, -2100000000}, Side{500, 4700}));
 
 void drawSection(void* context) {
   resetTrack();

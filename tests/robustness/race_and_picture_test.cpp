@@ -85,8 +85,8 @@ TEST(Screenshot, UnwritableDirectoryIsReported) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a directory without write permission";
   ProgramDirectory dir;
   std::filesystem::create_directory(dir.path + "/locked");
-  std::filesystem::permissions(dir.path + "/locked", std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(dir.path + "/locked",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::string picture = dir.path + "/locked/end.png";
   ProgramResult result = runTavo(raceRun(dir, {"--headless", "--screenshot", picture}));
   expectWholeRun(result);

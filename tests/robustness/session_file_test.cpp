@@ -22,9 +22,9 @@ ProgramResult runWith(const ProgramDirectory& dir, std::initializer_list<std::st
 
 struct BadScript {
   const char* name;
-  const char* option;   // --script or --replay
+  const char* option;                           // --script or --replay
   std::string (*make)(const std::string& dir);  // writes the file, returns its path
-  const char* message;  // after "tavo: " and the path
+  const char* message;                          // after "tavo: " and the path
 };
 
 void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
@@ -97,8 +97,7 @@ TEST(Recording, ThatDoesNotFitTheDiskIsReported) {
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.out.find(REPORT_START), std::string::npos);
-  EXPECT_NE(result.err.find("tavo: cannot write the recording /dev/full: No space left on device"),
-            std::string::npos)
+  EXPECT_NE(result.err.find("tavo: cannot write the recording /dev/full: No space left on device"), std::string::npos)
       << result.err;
 }
 

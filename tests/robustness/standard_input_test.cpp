@@ -50,13 +50,12 @@ TEST_P(InputEndsAt, ErrorReportActsAsE) {
   EXPECT_TRUE(endsWith(result.out, ABORT_LINE)) << result.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, InputEndsAt,
-    testing::Values(InputEnd{"closed", StandardInput::Closed, ""},
-                    InputEnd{"dev_null", StandardInput::DevNull, ""},
-                    InputEnd{"empty_pipe", StandardInput::Text, ""},
-                    InputEnd{"after_ignored_keys", StandardInput::Text, "x0 \r\n\x1b[A"}),
-    [](const testing::TestParamInfo<InputEnd>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, InputEndsAt,
+                         testing::Values(InputEnd{"closed", StandardInput::Closed, ""},
+                                         InputEnd{"dev_null", StandardInput::DevNull, ""},
+                                         InputEnd{"empty_pipe", StandardInput::Text, ""},
+                                         InputEnd{"after_ignored_keys", StandardInput::Text, "x0 \r\n\x1b[A"}),
+                         [](const testing::TestParamInfo<InputEnd>& param) { return std::string(param.param.name); });
 
 // With standard input closed, the database took its descriptor number, and
 // the error report read the rest of a faulty database as its keys. A

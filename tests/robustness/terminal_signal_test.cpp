@@ -145,11 +145,11 @@ enum class Ending { Signal, Bytes };
 
 struct TerminalEnding {
   const char* name;
-  bool withDatabase;      // false: the program waits in the error report
+  bool withDatabase;  // false: the program waits in the error report
   Ending how;
-  int signal;             // sent with kill, or expected from the bytes
-  const char* bytes;      // written to the terminal as keys
-  int expectedExit;       // when it ends by exit; -1: ends by the signal
+  int signal;                   // sent with kill, or expected from the bytes
+  const char* bytes;            // written to the terminal as keys
+  int expectedExit;             // when it ends by exit; -1: ends by the signal
   const char* track = nullptr;  // a track digit typed first: the ending comes in the race
   bool outputGoes = false;      // standard output is a pipe whose reader leaves at the prompt
 };
@@ -183,8 +183,8 @@ TEST_P(TerminalEndsWhileReadingKeys, LeavesTheTerminalAsItWas) {
     ASSERT_EQ(write(run.master, c.bytes, std::strlen(c.bytes)), static_cast<ssize_t>(std::strlen(c.bytes)));
   }
   int waitStatus = 0;
-  ASSERT_TRUE(run.waitForEnd(&waitStatus, 20, c.how == Ending::Bytes ? c.bytes : nullptr))
-      << "still running:\n" << run.screen;
+  ASSERT_TRUE(run.waitForEnd(&waitStatus, 20, c.how == Ending::Bytes ? c.bytes : nullptr)) << "still running:\n"
+                                                                                           << run.screen;
   if (c.expectedExit >= 0) {
     ASSERT_TRUE(WIFEXITED(waitStatus));
     EXPECT_EQ(WEXITSTATUS(waitStatus), c.expectedExit);
@@ -200,19 +200,18 @@ TEST_P(TerminalEndsWhileReadingKeys, LeavesTheTerminalAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, TerminalEndsWhileReadingKeys,
-    testing::Values(
-        TerminalEnding{"sigterm_at_track_prompt", true, Ending::Signal, SIGTERM, "", -1},
-        TerminalEnding{"ctrl_c_at_track_prompt", true, Ending::Bytes, SIGINT, "\x03", -1},
-        TerminalEnding{"sighup_at_track_prompt", true, Ending::Signal, SIGHUP, "", -1},
-        TerminalEnding{"esc_at_track_prompt", true, Ending::Bytes, 0, "\x1b", 0},
-        TerminalEnding{"sigterm_in_error_report", false, Ending::Signal, SIGTERM, "", -1},
-        TerminalEnding{"ctrl_c_in_error_report", false, Ending::Bytes, SIGINT, "\x03", -1},
-        TerminalEnding{"key_e_in_error_report", false, Ending::Bytes, 0, "xE", 1},
-        TerminalEnding{"sigterm_in_race", true, Ending::Signal, SIGTERM, "", -1, "1"},
-        TerminalEnding{"ctrl_c_in_race", true, Ending::Bytes, SIGINT, "\x03", -1, "1"},
-        TerminalEnding{"esc_in_race", true, Ending::Bytes, 0, "\x1b", 0, "1"},
-        // The report meets the closed pipe: SIGPIPE, while keys come raw.
-        TerminalEnding{"output_pipe_closed", true, Ending::Bytes, SIGPIPE, "\x1b", -1, "1", true}),
+    testing::Values(TerminalEnding{"sigterm_at_track_prompt", true, Ending::Signal, SIGTERM, "", -1},
+                    TerminalEnding{"ctrl_c_at_track_prompt", true, Ending::Bytes, SIGINT, "\x03", -1},
+                    TerminalEnding{"sighup_at_track_prompt", true, Ending::Signal, SIGHUP, "", -1},
+                    TerminalEnding{"esc_at_track_prompt", true, Ending::Bytes, 0, "\x1b", 0},
+                    TerminalEnding{"sigterm_in_error_report", false, Ending::Signal, SIGTERM, "", -1},
+                    TerminalEnding{"ctrl_c_in_error_report", false, Ending::Bytes, SIGINT, "\x03", -1},
+                    TerminalEnding{"key_e_in_error_report", false, Ending::Bytes, 0, "xE", 1},
+                    TerminalEnding{"sigterm_in_race", true, Ending::Signal, SIGTERM, "", -1, "1"},
+                    TerminalEnding{"ctrl_c_in_race", true, Ending::Bytes, SIGINT, "\x03", -1, "1"},
+                    TerminalEnding{"esc_in_race", true, Ending::Bytes, 0, "\x1b", 0, "1"},
+                    // The report meets the closed pipe: SIGPIPE, while keys come raw.
+                    TerminalEnding{"output_pipe_closed", true, Ending::Bytes, SIGPIPE, "\x1b", -1, "1", true}),
     [](const testing::TestParamInfo<TerminalEnding>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/console.h"
 #include "flow/program_flow.h"
-#include "session/race_session.h"
 #include "raster/screen.h"
+#include "session/race_session.h"
+#include "support/console.h"
 
 namespace {
 void writeScreenshot() { screenWriteScreenshot(); }

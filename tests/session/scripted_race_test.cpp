@@ -4,13 +4,13 @@
 
 #include "plan/car_drawing.h"
 #include "plan/graphics.h"
-#include "support/key_input.h"
-#include "session/race_session.h"
-#include "session/run_script.h"
-#include "raster/screen.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
 #include "race_fixture.h"
+#include "raster/screen.h"
+#include "session/race_session.h"
+#include "session/run_script.h"
+#include "support/key_input.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ int lapsOf(const std::string& text) {
 
 TEST_F(ScriptedRace, TwoPlayersAtTheSlowLevelRaceTenLaps) {
   runScript(
-      "at 2 B\n"           // the race; the cars reset in frame 3, start 3 s later
-      "at 180 W\n"          // both players at the slow level at the start signal
+      "at 2 B\n"    // the race; the cars reset in frame 3, start 3 s later
+      "at 180 W\n"  // both players at the slow level at the start signal
       "at 180.1 O\n"
       "end 4500\n");
   const std::vector<std::string> left = textsOf(0);
@@ -205,8 +205,8 @@ void recordedKeys(int) {
   struct {
     int32_t frame;
     int code;
-  } static const keys[] = {{3, 'b'}, {200, 'e'}, {201, 'p'}, {260, 'w'}, {700, 'q'}, {701, 'q'}, {900, 'i'},
-                           {1300, 'e'}, {2400, 27}, {2401, 27}};
+  } static const keys[] = {{3, 'b'},   {200, 'e'}, {201, 'p'},  {260, 'w'}, {700, 'q'},
+                           {701, 'q'}, {900, 'i'}, {1300, 'e'}, {2400, 27}, {2401, 27}};
   // Polled once per lane step; each key arrives once, in its frame.
   static int32_t lastFrame = -1;
   if (sessionFrame() == lastFrame) return;

@@ -53,22 +53,20 @@ TEST(SessionRun, AScriptThatIsNotInTheFormatStopsTheProgramBeforeItStarts) {
 }
 
 TEST(SessionRun, ARecordedRacePlaysBackToTheSamePictureAndReport) {
-  const std::string script = writeScript("session_record_me.txt",
-                                         "keys 1\nat 2 B\nat 180 E\nat 180.1 O\nat 400 Q\nat 700 W\nat 900.1 P\nend 2400\n");
+  const std::string script = writeScript(
+      "session_record_me.txt", "keys 1\nat 2 B\nat 180 E\nat 180.1 O\nat 400 Q\nat 700 W\nat 900.1 P\nend 2400\n");
   const std::string recording = FOLDER + "/session_recording.txt";
   const std::string live = FOLDER + "/session_live.png";
   const std::string replayed = FOLDER + "/session_replayed.png";
   std::remove(recording.c_str());
   std::remove(live.c_str());
   std::remove(replayed.c_str());
-  const ProgramResult first =
-      runTool({"--headless", "--script", script, "--record", recording, "--screenshot", live});
+  const ProgramResult first = runTool({"--headless", "--script", script, "--record", recording, "--screenshot", live});
   ASSERT_EQ(first.status, 0) << first.err;
   const std::string recorded = readFile(recording);
   EXPECT_NE(recorded.find("keys 1\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("at 900.1 P\n"), std::string::npos) << recorded;
-  const ProgramResult second =
-      runTool({"--headless", "--replay", recording, "--screenshot", replayed});
+  const ProgramResult second = runTool({"--headless", "--replay", recording, "--screenshot", replayed});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, first.out);
   const std::string a = readFile(live);

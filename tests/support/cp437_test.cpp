@@ -35,8 +35,7 @@ TEST(Cp437, EveryByteIsWrittenAsTheUtf8OfItsCodePoint) {
     size_t length = cp437ToUtf8(static_cast<unsigned char>(b), out);
     ASSERT_GE(length, 1u);
     ASSERT_LE(length, 3u);
-    EXPECT_EQ(decodeUtf8(out, length), cp437ToUnicode(static_cast<unsigned char>(b)))
-        << "byte 0x" << std::hex << b;
+    EXPECT_EQ(decodeUtf8(out, length), cp437ToUnicode(static_cast<unsigned char>(b))) << "byte 0x" << std::hex << b;
   }
 }
 

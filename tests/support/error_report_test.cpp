@@ -11,9 +11,13 @@
 
 namespace {
 
-const std::string PLEASE_PRESS_E = "- bitte Taste E dr\xC3\xBC" "cken -";
+const std::string PLEASE_PRESS_E =
+    "- bitte Taste E dr\xC3\xBC"
+    "cken -";
 const std::string ABORT = "\n\n* Programm-Abbruch *\n";
-const std::string CAPACITY = "Anzahl \xC3\xBC" "bersteigt die Kapazit\xC3\xA4t des Programms.";
+const std::string CAPACITY =
+    "Anzahl \xC3\xBC"
+    "bersteigt die Kapazit\xC3\xA4t des Programms.";
 
 struct ReportCall {
   const char* operation;
@@ -52,16 +56,15 @@ TEST(ErrorReport, MissingFileScreen) {
 
 TEST(ErrorReport, CapacityScreenPutsTheLongPhraseOnALineOfItsOwn) {
   GuardedRun run = report("alloc1", nullptr, ERR_CAPACITY, "C:\\SPIELE\\TAVO.GB1");
-  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - alloc1\nFehlerart: \n" + CAPACITY + "\n" +
-                         PLEASE_PRESS_E + ABORT);
+  EXPECT_EQ(run.out,
+            "\nFehler bei Programmstelle: Tl - alloc1\nFehlerart: \n" + CAPACITY + "\n" + PLEASE_PRESS_E + ABORT);
   // No file kind: no system error line.
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 1);
 }
 
 TEST(ErrorReport, TextStandsBetweenMarksOnALineOfItsOwn) {
-  GuardedRun run = report("z3", "Zeile ohne CRLF-Abschl.", ERR_ENTRY | ERR_FILE | ERR_FAULTY,
-                          "C:\\SPIELE\\TAVO.GB1");
+  GuardedRun run = report("z3", "Zeile ohne CRLF-Abschl.", ERR_ENTRY | ERR_FILE | ERR_FAULTY, "C:\\SPIELE\\TAVO.GB1");
   EXPECT_EQ(run.out,
             "\nFehler bei Programmstelle: Tl - z3\n"
             "Fehlerart: >Zeile ohne CRLF-Abschl.<\n"
@@ -72,22 +75,24 @@ TEST(ErrorReport, TextStandsBetweenMarksOnALineOfItsOwn) {
 }
 
 TEST(ErrorReport, PhrasesFollowTheOrderOfTheKindsNotOfTheCaller) {
-  GuardedRun run = report("op", nullptr, ERR_CAPACITY | ERR_NOT_FOUND | ERR_FAULTY | ERR_ENTRY,
-                          "X");
-  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - op\nFehlerart:  Eintrag in  fehlerhaft. "
-                     "nicht gefunden.\n" + CAPACITY + "\n" + PLEASE_PRESS_E + ABORT);
+  GuardedRun run = report("op", nullptr, ERR_CAPACITY | ERR_NOT_FOUND | ERR_FAULTY | ERR_ENTRY, "X");
+  EXPECT_EQ(run.out,
+            "\nFehler bei Programmstelle: Tl - op\nFehlerart:  Eintrag in  fehlerhaft. "
+            "nicht gefunden.\n" +
+                CAPACITY + "\n" + PLEASE_PRESS_E + ABORT);
 }
 
 TEST(ErrorReport, WithoutOperationTheFirstLineEndsWithTheDash) {
   GuardedRun run = report(nullptr, "Geb\x81hrenordnungen zu lang", ERR_FAULTY, "X");
-  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - \nFehlerart: >Geb\xC3\xBChrenordnungen zu "
-                     "lang<\n fehlerhaft.\n" + PLEASE_PRESS_E + ABORT);
+  EXPECT_EQ(run.out,
+            "\nFehler bei Programmstelle: Tl - \nFehlerart: >Geb\xC3\xBChrenordnungen zu "
+            "lang<\n fehlerhaft.\n" +
+                PLEASE_PRESS_E + ABORT);
 }
 
 TEST(ErrorReport, OperationIsPlainTextNotAFormat) {
   GuardedRun run = report("100%s\\n", "50%d", 0, "X");
-  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - 100%s\\n\nFehlerart: >50%d<\n\n" +
-                         PLEASE_PRESS_E + ABORT);
+  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - 100%s\\n\nFehlerart: >50%d<\n\n" + PLEASE_PRESS_E + ABORT);
 }
 
 struct PhraseCase {
@@ -101,8 +106,8 @@ class FileNamePhrase : public testing::TestWithParam<PhraseCase> {};
 
 TEST_P(FileNamePhrase, ShortNamesStayOnTheLineLongOnesStartOne) {
   GuardedRun run = report("open", nullptr, ERR_FILE, GetParam().fileName.c_str());
-  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: " +
-                         GetParam().shown + "\n" + PLEASE_PRESS_E + ABORT);
+  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei: " + GetParam().shown + "\n" +
+                         PLEASE_PRESS_E + ABORT);
 }
 
 const std::string NAME_20 = "C:\\SPIELE\\TAVO12.GB1";
@@ -110,18 +115,16 @@ const std::string NAME_21 = "C:\\SPIELE\\TAVO123.GB1";
 const std::string NAME_40 = "/home/spieler/rennbahnen/1zu32/TAVO.GB1x";
 const std::string NAME_41 = NAME_40 + "y";
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, FileNamePhrase,
-    testing::Values(PhraseCase{NAME_20, " " + NAME_20}, PhraseCase{NAME_21, "\n" + NAME_21},
-                    PhraseCase{NAME_40, "\n" + NAME_40}, PhraseCase{NAME_41, "\n" + NAME_40},
-                    PhraseCase{NAME_40 + "/and/much/more/TAVO.GB1", "\n" + NAME_40},
-                    PhraseCase{"", " "}));
+INSTANTIATE_TEST_SUITE_P(Lengths, FileNamePhrase,
+                         testing::Values(PhraseCase{NAME_20, " " + NAME_20}, PhraseCase{NAME_21, "\n" + NAME_21},
+                                         PhraseCase{NAME_40, "\n" + NAME_40}, PhraseCase{NAME_41, "\n" + NAME_40},
+                                         PhraseCase{NAME_40 + "/and/much/more/TAVO.GB1", "\n" + NAME_40},
+                                         PhraseCase{"", " "}));
 
 TEST(ErrorReport, AbsentFileNameEmptiesTheField) {
   setErrorFile("C:\\SPIELE\\TAVO.GB1");
   GuardedRun run = report("open", nullptr, ERR_FILE, nullptr);
-  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei:  \n" +
-                         PLEASE_PRESS_E + ABORT);
+  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - open\nFehlerart:  Datei:  \n" + PLEASE_PRESS_E + ABORT);
 }
 
 TEST(ErrorReport, ProgramPlaceIsTheLastOneSet) {
@@ -135,7 +138,9 @@ TEST(ErrorReport, ProgramPlaceIsTheLastOneSet) {
 
 TEST(ErrorReport, OnlyEOrSmallEEndsTheWait) {
   // Whatever comes after the E stays for later: the report took the E and stopped.
-  GuardedRun run = report("op", nullptr, 0, "X", "a\x1B\r\n 0Q\x08" "EZ");
+  GuardedRun run = report("op", nullptr, 0, "X",
+                          "a\x1B\r\n 0Q\x08"
+                          "EZ");
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(remainingKeys(), "Z");

@@ -6,10 +6,10 @@
 #include <string>
 
 struct GuardedRun {
-  bool exited;       // programExit was called
-  int status;        // its status, when exited
-  std::string out;   // standard output as written (UTF-8)
-  std::string err;   // the error stream
+  bool exited;      // programExit was called
+  int status;       // its status, when exited
+  std::string out;  // standard output as written (UTF-8)
+  std::string err;  // the error stream
 };
 
 using GuardedBody = void (*)(void* context);

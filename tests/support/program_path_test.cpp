@@ -35,16 +35,14 @@ TEST_P(ProgramFilePath, JoinsTheProgramsDirectoryAndTheName) {
 
 const std::string LONG_FOLDER = "/home/spieler/spiele/rennbahnen/modelle-im-massstab-1-zu-32/";
 
-INSTANTIATE_TEST_SUITE_P(
-    ProgramPaths, ProgramFilePath,
-    testing::Values(PathCase{"C:\\SPIELE\\TAVO.EXE", "C:\\SPIELE\\TAVO.GB1"},
-                    PathCase{"A:TAVO.EXE", "A:TAVO.GB1"},
-                    PathCase{"/usr/games/tavo", "/usr/games/TAVO.GB1"},
-                    PathCase{"./tavo", "./TAVO.GB1"},
-                    PathCase{"a\\b/c:d\\e/tavo", "a\\b/c:d\\e/TAVO.GB1"},  // the last of any kind
-                    PathCase{"C:\\", "C:\\TAVO.GB1"},
-                    PathCase{"/", "/TAVO.GB1"},
-                    PathCase{LONG_FOLDER + "tavo", LONG_FOLDER + "TAVO.GB1"}));
+INSTANTIATE_TEST_SUITE_P(ProgramPaths, ProgramFilePath,
+                         testing::Values(PathCase{"C:\\SPIELE\\TAVO.EXE", "C:\\SPIELE\\TAVO.GB1"},
+                                         PathCase{"A:TAVO.EXE", "A:TAVO.GB1"},
+                                         PathCase{"/usr/games/tavo", "/usr/games/TAVO.GB1"},
+                                         PathCase{"./tavo", "./TAVO.GB1"},
+                                         PathCase{"a\\b/c:d\\e/tavo", "a\\b/c:d\\e/TAVO.GB1"},  // the last of any kind
+                                         PathCase{"C:\\", "C:\\TAVO.GB1"}, PathCase{"/", "/TAVO.GB1"},
+                                         PathCase{LONG_FOLDER + "tavo", LONG_FOLDER + "TAVO.GB1"}));
 
 TEST(ProgramFilePath, WithoutAFolderTheExecutablesOwnFolderIsUsed) {
   // Started through PATH: argv[0] is a bare name, the file lies beside the executable.
@@ -92,13 +90,12 @@ TEST_P(ProgramDirectory, EverythingUpToTheLastSeparator) {
   EXPECT_EQ(path, GetParam().path);  // the path itself is left as it was
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ProgramDirectory,
-    testing::Values(FolderCase{"C:\\SPIELE\\TAVO.EXE", "C:\\SPIELE\\"},
-                    FolderCase{"A:TAVO.EXE", "A:"}, FolderCase{"TAVO.EXE", ""},
-                    FolderCase{"", ""}, FolderCase{"\\", "\\"}, FolderCase{":", ":"},
-                    FolderCase{"dir/sub/", "dir/sub/"}, FolderCase{"x/y", "x/"},
-                    FolderCase{LONG_FOLDER + "TAVO.EXE", LONG_FOLDER}));
+INSTANTIATE_TEST_SUITE_P(Paths, ProgramDirectory,
+                         testing::Values(FolderCase{"C:\\SPIELE\\TAVO.EXE", "C:\\SPIELE\\"},
+                                         FolderCase{"A:TAVO.EXE", "A:"}, FolderCase{"TAVO.EXE", ""}, FolderCase{"", ""},
+                                         FolderCase{"\\", "\\"}, FolderCase{":", ":"},
+                                         FolderCase{"dir/sub/", "dir/sub/"}, FolderCase{"x/y", "x/"},
+                                         FolderCase{LONG_FOLDER + "TAVO.EXE", LONG_FOLDER}));
 
 TEST(ProgramDirectory, SecondCallOverwritesTheFirst) {
   const char* one = programDirectory("C:\\SPIELE\\TAVO.EXE");

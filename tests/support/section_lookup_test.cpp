@@ -17,8 +17,7 @@ char tr1First[] = "Tr1\nerste\n";
 char tr1Second[] = "Tr1\nzweite\n";
 char tr2Bare[] = "Tr2";  // a text that ends at its key line's NUL
 char oelTank[] = "\x99l-Tank\n";
-char* table[] = {tr10, tr1Blank, tr1Capitals, emptyKey, tr1First, tr1Second, tr2Bare, oelTank,
-                 nullptr};
+char* table[] = {tr10, tr1Blank, tr1Capitals, emptyKey, tr1First, tr1Second, tr2Bare, oelTank, nullptr};
 
 struct LookupCase {
   std::string key;  // may hold an LF, which ends the key like NUL
@@ -30,10 +29,10 @@ void PrintTo(const LookupCase& c, std::ostream* os) { *os << caseLabel(c.key); }
 class FindSection : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(FindSection, KeyLineMustEqualTheKeyExactly) {
-  EXPECT_EQ(findSection(table, GetParam().key.c_str()), GetParam().found)
-      << "key \"" << GetParam().key << "\"";
+  EXPECT_EQ(findSection(table, GetParam().key.c_str()), GetParam().found) << "key \"" << GetParam().key << "\"";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, FindSection,
     testing::Values(LookupCase{"Tr1", tr1First},        // the first of two equal keys
@@ -86,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AB\tCD", "Ab"}, KeyCase{"AB\nCD", "Ab"}, KeyCase{"", ""},
         KeyCase{"[ab]", "[ab]"},       // 0x5B is a word byte: it continues nothing, has no case
         KeyCase{"A[B", "A[b"}, KeyCase{"~A", "~a"}, KeyCase{"a\x7F" "B", "A\x7F" "b"}));
+// clang-format on
 
 struct CharCase {
   unsigned char ch;
@@ -108,17 +108,14 @@ TEST_P(NormaliseKeyChar, JudgesByThePreviousCharacterOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chars, NormaliseKeyChar,
-    testing::Values(CharCase{'r', "T?", 1, 'r'}, CharCase{'R', "TR", 1, 'r'},
-                    CharCase{'r', "-r", 1, 'R'}, CharCase{'r', "9r", 1, 'r'},
-                    CharCase{'r', "@r", 1, 'R'}, CharCase{'r', "Ar", 1, 'r'},
-                    CharCase{'x', "x", 0, 'X'}, CharCase{0x84, "\x84", 0, 0x8E},
-                    CharCase{0x8E, "a\x8E", 1, 0x84}, CharCase{0x81, " \x81", 1, 0x9A},
+    testing::Values(CharCase{'r', "T?", 1, 'r'}, CharCase{'R', "TR", 1, 'r'}, CharCase{'r', "-r", 1, 'R'},
+                    CharCase{'r', "9r", 1, 'r'}, CharCase{'r', "@r", 1, 'R'}, CharCase{'r', "Ar", 1, 'r'},
+                    CharCase{'x', "x", 0, 'X'}, CharCase{0x84, "\x84", 0, 0x8E}, CharCase{0x8E, "a\x8E", 1, 0x84},
+                    CharCase{0x81, " \x81", 1, 0x9A},
                     CharCase{0x9A, "\x81\x9A", 1, 0x81},  // after ü, a German letter: small
                     CharCase{0x99, "\xE1\x99", 1, 0x94}, CharCase{0xE1, "-\xE1", 1, 0xE1},
-                    CharCase{0x80, "A\x80", 1, 0}, CharCase{0xFF, "\xFF", 0, 0},
-                    CharCase{' ', "A ", 1, 0}, CharCase{0x1A, "\x1A", 0, 0},
-                    CharCase{'5', "A5", 1, '5'}, CharCase{'-', "a-", 1, '-'},
-                    CharCase{'B', "0B", 1, 'b'}, CharCase{'b', "/b", 1, 'B'},
-                    CharCase{'b', ":b", 1, 'B'}));
+                    CharCase{0x80, "A\x80", 1, 0}, CharCase{0xFF, "\xFF", 0, 0}, CharCase{' ', "A ", 1, 0},
+                    CharCase{0x1A, "\x1A", 0, 0}, CharCase{'5', "A5", 1, '5'}, CharCase{'-', "a-", 1, '-'},
+                    CharCase{'B', "0B", 1, 'b'}, CharCase{'b', "/b", 1, 'B'}, CharCase{'b', ":b", 1, 'B'}));
 
 }  // namespace

@@ -14,8 +14,12 @@ namespace {
 
 const std::string CRLF = "\r\n";
 // "- bitte Taste E drücken -", the abort line, in UTF-8 as the console writes them.
-const std::string REPORT_END = "- bitte Taste E dr\xC3\xBC" "cken -\n\n* Programm-Abbruch *\n";
-const std::string CAPACITY = "Anzahl \xC3\xBC" "bersteigt die Kapazit\xC3\xA4t des Programms.";
+const std::string REPORT_END =
+    "- bitte Taste E dr\xC3\xBC"
+    "cken -\n\n* Programm-Abbruch *\n";
+const std::string CAPACITY =
+    "Anzahl \xC3\xBC"
+    "bersteigt die Kapazit\xC3\xA4t des Programms.";
 
 struct LoadCall {
   std::string path;
@@ -88,8 +92,7 @@ class LoaderTest : public testing::Test {
 
   std::string path() const { return folder.path + "/d.GB1"; }
   std::string lineWithoutCrlf() const {
-    return "Tl - z3\nFehlerart: >Zeile ohne CRLF-Abschl.<\n Eintrag in  Datei:  " + path() +
-           " fehlerhaft.\n";
+    return "Tl - z3\nFehlerart: >Zeile ohne CRLF-Abschl.<\n Eintrag in  Datei:  " + path() + " fehlerhaft.\n";
   }
 };
 
@@ -100,25 +103,24 @@ TEST_F(LoaderTest, SectionTextsAreTheLinesEachEndedByLineFeed) {
 
 TEST_F(LoaderTest, BytesAreKeptAsTheyAreApartFromTheLineEnds) {
   // Code page 437 letters, tabs, '%' and '\' pass unchanged.
-  std::string line = "Gr\x94\xE1" "e\t100% C:\\";
+  std::string line =
+      "Gr\x94\xE1"
+      "e\t100% C:\\";
   EXPECT_EQ(load(section("\x99l", {line})), (std::vector<std::string>{loaded("\x99l", {line})}));
 }
 
 TEST_F(LoaderTest, PreambleBeforeTheFirstMarkIsIgnored) {
-  EXPECT_EQ(load("Kopf\r\nnoch ein Teil" + section("Tr1", {"a"})),
-            (std::vector<std::string>{loaded("Tr1", {"a"})}));
+  EXPECT_EQ(load("Kopf\r\nnoch ein Teil" + section("Tr1", {"a"})), (std::vector<std::string>{loaded("Tr1", {"a"})}));
   // The first '@' may stand inside a line: the rest of it is the key line.
   EXPECT_EQ(load("ab@Key\r\nline\r\n"), (std::vector<std::string>{loaded("Key", {"line"})}));
 }
 
 TEST_F(LoaderTest, MarkInsideALineIsAnOrdinaryCharacter) {
-  EXPECT_EQ(load(section("A", {"x@y", "mail@home"})),
-            (std::vector<std::string>{loaded("A", {"x@y", "mail@home"})}));
+  EXPECT_EQ(load(section("A", {"x@y", "mail@home"})), (std::vector<std::string>{loaded("A", {"x@y", "mail@home"})}));
 }
 
 TEST_F(LoaderTest, MarkAtTheStartOfALineAlwaysStartsASection) {
-  EXPECT_EQ(load("@A\r\none\r\n@B\r\ntwo\r\n"),
-            (std::vector<std::string>{loaded("A", {"one"}), loaded("B", {"two"})}));
+  EXPECT_EQ(load("@A\r\none\r\n@B\r\ntwo\r\n"), (std::vector<std::string>{loaded("A", {"one"}), loaded("B", {"two"})}));
   // Two marks: the first opens a section that ends at once, without even a
   // key line; the second opens the next one.
   EXPECT_EQ(load("@A\r\n@@C\r\n"), (std::vector<std::string>{loaded("A"), "", loaded("C")}));
@@ -143,11 +145,15 @@ TEST_F(LoaderTest, CtrlZAtTheStartOfALineEndsTheData) {
   EXPECT_EQ(load(section("A", {"x"}) + "\x1A" + section("B", {"y"}) + "kaputt"),
             (std::vector<std::string>{loaded("A", {"x"})}));
   // Right after a section's '@' it ends the data too.
-  EXPECT_EQ(load(section("A") + "@\x1A" "garbage"), (std::vector<std::string>{loaded("A")}));
+  EXPECT_EQ(load(section("A") + "@\x1A"
+                                "garbage"),
+            (std::vector<std::string>{loaded("A")}));
 }
 
 TEST_F(LoaderTest, CtrlZInsideALineIsALineWithoutCrlf) {
-  EXPECT_EQ(failure(section("A") + "ab\x1A" "cd\r\n"), lineWithoutCrlf());
+  EXPECT_EQ(failure(section("A") + "ab\x1A"
+                                   "cd\r\n"),
+            lineWithoutCrlf());
   EXPECT_EQ(failure("@Key\x1A\r\n"), lineWithoutCrlf());
 }
 
@@ -168,9 +174,7 @@ struct CountCase {
   bool loads;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) {
-  *os << c.sections << " sections, limit " << c.limit;
-}
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.sections << " sections, limit " << c.limit; }
 
 class SectionLimitTest : public LoaderTest, public testing::WithParamInterface<CountCase> {};
 
@@ -187,16 +191,13 @@ TEST_P(SectionLimitTest, LimitCountsSections) {
   if (c.loads) {
     EXPECT_EQ(load(bytes, c.limit), expected);
   } else {
-    EXPECT_EQ(failure(bytes, c.limit),
-              "Tl - maxgrzahl\nFehlerart:  Datei:  " + path() + "\n" + CAPACITY + "\n");
+    EXPECT_EQ(failure(bytes, c.limit), "Tl - maxgrzahl\nFehlerart:  Datei:  " + path() + "\n" + CAPACITY + "\n");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, SectionLimitTest,
-                         testing::Values(CountCase{50, 50, true}, CountCase{51, 50, false},
-                                         CountCase{49, 50, true}, CountCase{1, 1, true},
-                                         CountCase{2, 1, false},
-                                         CountCase{1, 0, false}));
+                         testing::Values(CountCase{50, 50, true}, CountCase{51, 50, false}, CountCase{49, 50, true},
+                                         CountCase{1, 1, true}, CountCase{2, 1, false}, CountCase{1, 0, false}));
 
 TEST_F(LoaderTest, SectionWithAHundredLinesLoadsAndOneMoreFails) {
   std::vector<std::string> lines;
@@ -205,8 +206,7 @@ TEST_F(LoaderTest, SectionWithAHundredLinesLoadsAndOneMoreFails) {
             (std::vector<std::string>{loaded("K", lines), loaded("Next")}));
   lines.push_back("L100");
   EXPECT_EQ(failure(section("K", lines)),
-            "Tl - TMAXSTR\nFehlerart:  Eintrag in  Datei:  " + path() + " fehlerhaft.\n" +
-                CAPACITY + "\n");
+            "Tl - TMAXSTR\nFehlerart:  Eintrag in  Datei:  " + path() + " fehlerhaft.\n" + CAPACITY + "\n");
 }
 
 TEST_F(LoaderTest, EmptyFileFailsWithZ1) {
@@ -219,8 +219,7 @@ TEST_F(LoaderTest, NoMarkInTheFirstWindowFailsWithZ1) {
   EXPECT_EQ(failure(std::string(WINDOW_DATA, 'x') + section("A")), z1);
   EXPECT_EQ(failure("only a preamble\r\n"), z1);
   // Within the first window the mark is found.
-  EXPECT_EQ(load(std::string(WINDOW_DATA - 10, 'x') + section("A")),
-            (std::vector<std::string>{loaded("A")}));
+  EXPECT_EQ(load(std::string(WINDOW_DATA - 10, 'x') + section("A")), (std::vector<std::string>{loaded("A")}));
 }
 
 TEST_F(LoaderTest, FolderInsteadOfAFileIsAFailedRead) {
@@ -229,8 +228,8 @@ TEST_F(LoaderTest, FolderInsteadOfAFileIsAFailedRead) {
   GuardedRun run = runGuarded(callLoader, &call);
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - read\nFehlerart:  Datei:  " + folder.path +
-                         " fehlerhaft.\n" + REPORT_END);
+  EXPECT_EQ(run.out, "\nFehler bei Programmstelle: Tl - read\nFehlerart:  Datei:  " + folder.path + " fehlerhaft.\n" +
+                         REPORT_END);
   EXPECT_EQ(run.err, "-: Is a directory\n");
 }
 
@@ -281,8 +280,8 @@ TEST_P(LongSectionTest, SectionOfTheGuaranteedSpanLoadsAtAnyOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, LongSectionTest,
-                         testing::Values(0, 3, 4, 100, 511, 512, 513, 1023, 1024, 2047, 2600, 3071,
-                                         3072, 3583, 5000, 7679));
+                         testing::Values(0, 3, 4, 100, 511, 512, 513, 1023, 1024, 2047, 2600, 3071, 3072, 3583, 5000,
+                                         7679));
 
 TEST_F(LoaderTest, SectionOfTheGuaranteedSpanLastInTheFile) {
   std::vector<std::string> expected;
@@ -300,31 +299,30 @@ TEST_F(LoaderTest, FirstSectionFillingTheWholeWindowLoads) {
   EXPECT_EQ(load(bytes + section("Second", {"x"})),
             (std::vector<std::string>{loaded("First", lines), loaded("Second", {"x"})}));
   EXPECT_EQ(load(bytes), (std::vector<std::string>{loaded("First", lines)}));
-  EXPECT_EQ(load(bytes + "\x1A" "rest"), (std::vector<std::string>{loaded("First", lines)}));
+  EXPECT_EQ(load(bytes + "\x1A"
+                         "rest"),
+            (std::vector<std::string>{loaded("First", lines)}));
 }
 
 TEST_F(LoaderTest, SectionEndingAtTheWindowEndAndGoingOnIsTooLong) {
   std::vector<std::string> lines;
   std::string bytes = sectionSpanning("First", WINDOW_DATA - 1, &lines) + "more\r\n";
-  EXPECT_EQ(failure(bytes), "Tl - z3\nFehlerart: >Abschnitt zu lang<\n Eintrag in  Datei:  " +
-                                path() + " fehlerhaft.\n");
+  EXPECT_EQ(failure(bytes),
+            "Tl - z3\nFehlerart: >Abschnitt zu lang<\n Eintrag in  Datei:  " + path() + " fehlerhaft.\n");
   // A later section: its '@' 100 bytes into the window, its last LF the
   // window's last byte.
   std::vector<std::string> ignored;
-  std::string later =
-      filler(100, &ignored) + sectionSpanning("Big", WINDOW_DATA - 101, &lines) + "more\r\n";
-  EXPECT_EQ(failure(later), "Tl - z3\nFehlerart: >Abschnitt zu lang<\n Eintrag in  Datei:  " +
-                                path() + " fehlerhaft.\n");
+  std::string later = filler(100, &ignored) + sectionSpanning("Big", WINDOW_DATA - 101, &lines) + "more\r\n";
+  EXPECT_EQ(failure(later),
+            "Tl - z3\nFehlerart: >Abschnitt zu lang<\n Eintrag in  Datei:  " + path() + " fehlerhaft.\n");
 }
 
 TEST_F(LoaderTest, LineRunningPastTheWindowIsALineWithoutCrlf) {
   std::vector<std::string> lines;
   // The first section one byte too long: its last line crosses the window end.
-  EXPECT_EQ(failure(sectionSpanning("First", WINDOW_DATA, &lines) + section("B")),
-            lineWithoutCrlf());
+  EXPECT_EQ(failure(sectionSpanning("First", WINDOW_DATA, &lines) + section("B")), lineWithoutCrlf());
   std::vector<std::string> ignored;
-  EXPECT_EQ(failure(filler(511, &ignored) + sectionSpanning("Big", 2562, &lines) + section("B")),
-            lineWithoutCrlf());
+  EXPECT_EQ(failure(filler(511, &ignored) + sectionSpanning("Big", 2562, &lines) + section("B")), lineWithoutCrlf());
 }
 
 TEST_F(LoaderTest, SecondLoadReadsItsOwnFile) {

@@ -35,10 +35,10 @@ TEST_F(SectionReaderTest, ReadsNumberFields) {
       {"12.5\n", 12, ""},
       {"+7\n", 7, ""},
       {"     \n", 0, ""},
-      {"\n\n5\nX", 5, "X"},               // empty lines before a number are skipped
-      {"\t7\n3\n", 3, ""},                // so is a line that starts with a control character
-      {"90 20\n", 90, ""},                // signs below '9' may follow the number
-      {"70000\n", 4464, ""},              // only the low 16 bits remain
+      {"\n\n5\nX", 5, "X"},   // empty lines before a number are skipped
+      {"\t7\n3\n", 3, ""},    // so is a line that starts with a control character
+      {"90 20\n", 90, ""},    // signs below '9' may follow the number
+      {"70000\n", 4464, ""},  // only the low 16 bits remain
       {"-32769\n", 32767, ""},
       {"                    5\n", 0, "5\n"},  // 20 characters make a field
       {"99999999999999999999\n", -1, "\n"},   // beyond 32 bits: still the number modulo 65536

@@ -61,8 +61,8 @@ TEST(ShippedTracks, EveryTrackReadsClosesAndFits) {
     }
     EXPECT_NE(*sectionCursor, '\0') << "Tr" << digit << " has no closing text";
     TrackOverlap overlaps[4];
-    EXPECT_EQ(findTrackOverlaps(overlaps, 4), 0) << "Tr" << digit << " parts " << overlaps[0].firstPart << " and "
-                                                 << overlaps[0].secondPart;
+    EXPECT_EQ(findTrackOverlaps(overlaps, 4), 0)
+        << "Tr" << digit << " parts " << overlaps[0].firstPart << " and " << overlaps[0].secondPart;
   }
 }
 

@@ -44,8 +44,7 @@ std::string crlf(const std::string& text) {
   return out;
 }
 
-const char* const OVAL_BODY =
-    "0\n1000\n1000\n0\n1\nM2000\nN4L180\n2\nM2000\nN4L180\n3\nE\n1\n100\nR0\nR0\nRundkurs\n";
+const char* const OVAL_BODY = "0\n1000\n1000\n0\n1\nM2000\nN4L180\n2\nM2000\nN4L180\n3\nE\n1\n100\nR0\nR0\nRundkurs\n";
 
 TEST(TavoCheckTool, TheShippedDatabaseIsSound) {
   ToolRun run = runChecker("");

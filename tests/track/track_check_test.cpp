@@ -73,7 +73,8 @@ TEST(TrackCheck, ThePlateAndItsMarksMustStayInsideThePlan) {
     track.plateMaxY = c.maxY;
     EXPECT_EQ(planCutSides(mode("640x480")), c.vgaCut) << c.minX << " " << c.minY << " " << c.maxX << " " << c.maxY;
     EXPECT_EQ(planCutSides(mode("640x200")), c.cgaCut) << c.minX << " " << c.minY << " " << c.maxX << " " << c.maxY;
-    EXPECT_EQ(planCutSides(mode("720x348")), c.herculesCut) << c.minX << " " << c.minY << " " << c.maxX << " " << c.maxY;
+    EXPECT_EQ(planCutSides(mode("720x348")), c.herculesCut)
+        << c.minX << " " << c.minY << " " << c.maxX << " " << c.maxY;
   }
 }
 
@@ -163,8 +164,8 @@ namespace {
 
 // A figure eight: the two diagonals cross in the middle.
 void buildFigureEight() {
-  buildTrack(2769, 3031, 315, {{1, 'M', 1220, 'N', 4, 'L', 270}, {2, 'M', 1216, 'J', 4, 'R', 180},
-                               {3, 'M', 0, 'N', 4, 'R', 90}});
+  buildTrack(2769, 3031, 315,
+             {{1, 'M', 1220, 'N', 4, 'L', 270}, {2, 'M', 1216, 'J', 4, 'R', 180}, {3, 'M', 0, 'N', 4, 'R', 90}});
 }
 
 TEST(TrackOverlaps, ACrossingWithoutCoverBandIsAnOverlap) {

@@ -5,8 +5,8 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libgtest-dev libsdl2-dev libpng-dev xvfb xauth)
 if [ "${1:-}" = "--test" ]; then
-  # The fuzz targets.
-  PACKAGES+=(clang libclang-rt-dev)
+  # The fuzz targets; scripts/format.sh.
+  PACKAGES+=(clang libclang-rt-dev clang-format)
 fi
 
 missing=()

@@ -185,7 +185,12 @@ void writeRecording() {
   text += "pace " + std::to_string(frameRate()) + "\n";
   if (!session.recordedPromptKeys.empty()) {
     text += "keys";
-    for (int16_t code : session.recordedPromptKeys) text += " " + scriptKeyToken(code);
+    // Appended piece by piece: " " + a temporary string makes GCC 12 warn
+    // falsely of overlapping copies (-Wrestrict) in an optimised build.
+    for (int16_t code : session.recordedPromptKeys) {
+      text += ' ';
+      text += scriptKeyToken(code);
+    }
     text += "\n";
   }
   text += session.recordedRace;

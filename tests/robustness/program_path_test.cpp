@@ -18,6 +18,9 @@ namespace {
 constexpr char PROMPT[] = "Welche Bahn (1-9) ? ";
 constexpr char ABORT_LINE[] = "\n* Programm-Abbruch *\n";
 constexpr char CLOSING_SEPARATOR[] = "----------------------------------------------------\n";
+// A string, not a literal: assigning the literal "/" makes GCC 12 warn
+// falsely of overlapping copies (-Wrestrict) in an optimised build.
+const std::string ROOT_DIRECTORY = "/";
 
 // A chain of directories of 200-character names below base, made one step
 // at a time so that it may grow longer than a path the system takes at
@@ -69,7 +72,7 @@ TEST(ProgramPath, DirectoryOfThreeThousandCharactersFindsTheDatabase) {
   run.executable = deep.fullPath + "/tavo";
   run.argv = {run.executable};
   run.input = StandardInput::Closed;
-  run.workingDirectory = "/";
+  run.workingDirectory = ROOT_DIRECTORY;
   expectPromptAndClosing(runTavo(run));
 }
 
@@ -107,7 +110,7 @@ TEST(ProgramPath, ProgramNameOfTenThousandCharactersWithoutDirectory) {
   ProgramDirectory dir;
   ProgramRun run = dir.run(StandardInput::Closed);
   run.argv = {std::string(10000, 't')};  // no separator: the real location is used
-  run.workingDirectory = "/";
+  run.workingDirectory = ROOT_DIRECTORY;
   expectPromptAndClosing(runTavo(run));
 }
 

@@ -1,10 +1,15 @@
 // The SDL window that shows the framebuffer as a 4:3 picture and turns its
-// key presses into DOS key codes.
+// key presses into DOS key codes. The picture is converted and scaled
+// straight into the window's surface in memory, and only where the
+// framebuffer changed since the last frame; the display is told only
+// about those rectangles.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
@@ -24,25 +29,45 @@ constexpr int CLOSE_ESC_PRESSES = 3;  // enough to leave a race, the menu and th
 
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Surface* surface = nullptr;  // the window's own pixels, as last fetched
+  // What the layout below was made for: the surface, and the framebuffer's
+  // size and palette (the text screen and the graphics modes take turns in
+  // one window).
+  int surfaceW = 0;
+  int surfaceH = 0;
+  int framebufferW = 0;
+  int framebufferH = 0;
+  int paletteDriver = -1;
   bool videoInitialised = false;
+  bool surfaceThroughGpu = false;  // the video driver has no surface of its own
   bool closedByUser = false;
-  bool needsRedraw = true;
+  bool needsRedraw = true;  // the whole window, borders too (new, exposed, resized)
   Uint64 lastPresentMs = 0;
   int scale = 0;
-  uint32_t argb[16] = {};
-  // What the texture and colours were made for: the text screen and the
-  // graphics modes take turns in one window.
-  int textureWidth = 0;
-  int textureHeight = 0;
-  int paletteDriver = -1;
+  SDL_Rect picture{};          // where the framebuffer lands in the surface
+  Uint32 colours[16] = {};     // the palette in the surface's pixel format
+  std::vector<uint8_t> shown;  // the indices the window shows now
+  // Nearest-pixel scaling: the framebuffer column (row) that each column
+  // (row) of the picture shows, and for each framebuffer column (row), and
+  // one past the last, the first picture column (row) that shows it or a
+  // later one.
+  std::vector<int> sourceColumn;
+  std::vector<int> sourceRow;
+  std::vector<int> firstColumn;
+  std::vector<int> firstRow;
+  std::vector<SDL_Rect> lastUpdate;  // what the latest present handed to the display
 };
 
 Window win;
 
 bool initVideo(std::string& error) {
   if (win.videoInitialised) return true;
+  // The window's surface stays in memory and goes to the display as it is;
+  // SDL would otherwise route it through a texture and OpenGL, which on a
+  // machine without a GPU driver costs a whole core. Only a video driver
+  // that has no such surface (Wayland's own, KMSDRM) gets it through SDL's
+  // texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, win.surfaceThroughGpu ? "1" : "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -81,62 +106,183 @@ SDL_Rect pictureRect(int outW, int outH) {
   return {(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
-void takeColours() {
-  for (int i = 0; i < 16; ++i) {
-    const Rgb c = paletteColour(gfx.driver, i);
-    win.argb[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+// Output pixel i of n shows the source pixel under its centre.
+void buildScaleMaps(int sourceSize, int outSize, std::vector<int>& source, std::vector<int>& first) {
+  source.assign(static_cast<size_t>(std::max(outSize, 0)), 0);
+  for (int i = 0; i < outSize; ++i)
+    source[static_cast<size_t>(i)] = static_cast<int>((2LL * i + 1) * sourceSize / (2LL * outSize));
+  first.assign(static_cast<size_t>(sourceSize) + 1, 0);
+  int i = 0;
+  for (int k = 0; k <= sourceSize; ++k) {
+    while (i < outSize && source[static_cast<size_t>(i)] < k) ++i;
+    first[static_cast<size_t>(k)] = i;
   }
-  win.paletteDriver = gfx.driver;
 }
 
-// A texture of the framebuffer's size; false when none can be made.
-bool makeTexture(std::string& error) {
+// Fetches the window's surface; a new one (first use, resized, full screen)
+// or a new framebuffer (another mode) gets a new layout and is drawn whole.
+// False while there is none.
+bool fetchSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+  if (surface == nullptr) return false;
   const Framebuffer& fb = gfx.screen;
-  if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
-  win.texture =
-      SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fb.width, fb.height);
-  if (win.texture == nullptr) {
-    error = std::string("no texture: ") + SDL_GetError();
-    win.textureWidth = win.textureHeight = 0;
-    return false;
+  if (surface != win.surface || surface->w != win.surfaceW || surface->h != win.surfaceH ||
+      fb.width != win.framebufferW || fb.height != win.framebufferH || gfx.driver != win.paletteDriver) {
+    win.surface = surface;
+    win.surfaceW = surface->w;
+    win.surfaceH = surface->h;
+    win.framebufferW = fb.width;
+    win.framebufferH = fb.height;
+    win.paletteDriver = gfx.driver;
+    win.picture = pictureRect(surface->w, surface->h);
+    buildScaleMaps(fb.width, win.picture.w, win.sourceColumn, win.firstColumn);
+    buildScaleMaps(fb.height, win.picture.h, win.sourceRow, win.firstRow);
+    for (int i = 0; i < 16; ++i) {
+      const Rgb c = paletteColour(gfx.driver, i);
+      win.colours[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    }
+    win.shown.assign(fb.pixels.size(), 0);
+    win.needsRedraw = true;
   }
-  win.textureWidth = fb.width;
-  win.textureHeight = fb.height;
   return true;
 }
 
-void renderFrame() {
-  const Framebuffer& fb = gfx.screen;
-  if (gfx.driver != win.paletteDriver) takeColours();
-  if (fb.width != win.textureWidth || fb.height != win.textureHeight) {
-    std::string error;
-    if (!makeTexture(error)) return;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(win.texture, nullptr, &pixels, &pitch) == 0) {
-    // Indices become colours here and only here.
-    for (int y = 0; y < fb.height; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-      const uint8_t* src = &fb.pixels[static_cast<size_t>(y) * fb.width];
-      for (int x = 0; x < fb.width; ++x) row[x] = win.argb[src[x] & 15];
+// Writes one pixel value of the surface's format, in the machine's order.
+inline void storePixel(uint8_t* at, Uint32 value, int bytes) {
+  switch (bytes) {
+    case 4: std::memcpy(at, &value, 4); break;
+    case 2: {
+      const auto v = static_cast<Uint16>(value);
+      std::memcpy(at, &v, 2);
+      break;
     }
-    SDL_UnlockTexture(win.texture);
+    case 1: *at = static_cast<uint8_t>(value); break;
+    default:
+      for (int b = 0; b < bytes; ++b)
+        at[b] =
+            static_cast<uint8_t>(SDL_BYTEORDER == SDL_LIL_ENDIAN ? value >> (8 * b) : value >> (8 * (bytes - 1 - b)));
+      break;
   }
-  int outW = 0;
-  int outH = 0;
-  SDL_GetRendererOutputSize(win.renderer, &outW, &outH);
-  SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(win.renderer);  // the borders around the picture
-  const SDL_Rect dest = pictureRect(outW, outH);
-  SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
 }
 
-void present() {
-  renderFrame();
-  SDL_RenderPresent(win.renderer);
-  win.lastPresentMs = SDL_GetTicks64();
+// Converts and scales the framebuffer pixels from (left, top) to (right,
+// bottom) into the surface (locked), and returns the window rectangle they
+// cover, empty when the picture is too small to show any of them.
+SDL_Rect convertRect(int left, int top, int right, int bottom) {
+  const Framebuffer& fb = gfx.screen;
+  const int ox0 = win.firstColumn[static_cast<size_t>(left)];
+  const int ox1 = win.firstColumn[static_cast<size_t>(right) + 1];
+  const int oy0 = win.firstRow[static_cast<size_t>(top)];
+  const int oy1 = win.firstRow[static_cast<size_t>(bottom) + 1];
+  if (ox0 >= ox1 || oy0 >= oy1) return {0, 0, 0, 0};
+  SDL_Surface* s = win.surface;
+  const int bytes = s->format->BytesPerPixel;
+  auto* base = static_cast<uint8_t*>(s->pixels);
+  const size_t rowBytes = static_cast<size_t>(ox1 - ox0) * bytes;
+  for (int oy = oy0; oy < oy1; ++oy) {
+    uint8_t* out =
+        base + static_cast<size_t>(win.picture.y + oy) * s->pitch + static_cast<size_t>(win.picture.x + ox0) * bytes;
+    const int sy = win.sourceRow[static_cast<size_t>(oy)];
+    if (oy > oy0 && win.sourceRow[static_cast<size_t>(oy) - 1] == sy) {
+      std::memcpy(out, out - s->pitch, rowBytes);  // a repeated row
+      continue;
+    }
+    // Indices become colours here and only here.
+    const uint8_t* src = &fb.pixels[static_cast<size_t>(sy) * fb.width];
+    if (bytes == 4) {
+      auto* px = reinterpret_cast<Uint32*>(out);
+      for (int ox = ox0; ox < ox1; ++ox) *px++ = win.colours[src[win.sourceColumn[static_cast<size_t>(ox)]] & 15];
+    } else {
+      for (int ox = ox0; ox < ox1; ++ox, out += bytes)
+        storePixel(out, win.colours[src[win.sourceColumn[static_cast<size_t>(ox)]] & 15], bytes);
+    }
+  }
+  return {win.picture.x + ox0, win.picture.y + oy0, ox1 - ox0, oy1 - oy0};
+}
+
+// The whole window: black borders and the whole picture.
+void drawWholeWindow() {
+  const Framebuffer& fb = gfx.screen;
+  SDL_FillRect(win.surface, nullptr, SDL_MapRGB(win.surface->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(win.surface) && SDL_LockSurface(win.surface) != 0) return;
+  if (fb.width > 0 && fb.height > 0) convertRect(0, 0, fb.width - 1, fb.height - 1);
+  if (SDL_MUSTLOCK(win.surface)) SDL_UnlockSurface(win.surface);
+  win.shown = fb.pixels;
   win.needsRedraw = false;
+  win.lastUpdate.assign(1, SDL_Rect{0, 0, win.surface->w, win.surface->h});
+  SDL_UpdateWindowSurface(win.window);
+}
+
+// The rectangles of the box whose pixels differ from what the window shows:
+// one per band of changed rows, as wide as the changes in the band. Copies
+// them into the shadow.
+constexpr int MAX_BANDS = 16;
+
+int changedBands(const DirtyBox& box, SDL_Rect* bands) {
+  const Framebuffer& fb = gfx.screen;
+  int count = 0;
+  bool open = false;
+  for (int y = box.top; y <= box.bottom; ++y) {
+    const uint8_t* now = &fb.pixels[static_cast<size_t>(y) * fb.width];
+    uint8_t* before = &win.shown[static_cast<size_t>(y) * fb.width];
+    int first = box.left;
+    while (first <= box.right && now[first] == before[first]) ++first;
+    if (first > box.right) {
+      open = false;
+      continue;
+    }
+    int last = box.right;
+    while (now[last] == before[last]) --last;
+    std::memcpy(before + first, now + first, static_cast<size_t>(last - first + 1));
+    if (open) {
+      SDL_Rect& b = bands[count - 1];
+      const int right = std::max(b.x + b.w - 1, last);
+      b.x = std::min(b.x, first);
+      b.w = right - b.x + 1;
+      b.h = y - b.y + 1;
+    } else if (count < MAX_BANDS) {
+      bands[count++] = {first, y, last - first + 1, 1};
+      open = true;
+    } else {
+      // Many scattered changes: the last band grows over the rest.
+      SDL_Rect& b = bands[count - 1];
+      const int right = std::max(b.x + b.w - 1, last);
+      b.x = std::min(b.x, first);
+      b.w = right - b.x + 1;
+      b.h = y - b.y + 1;
+      open = true;
+    }
+  }
+  return count;
+}
+
+// Shows what changed since the last time: only those rectangles are
+// converted and handed to the display; nothing changed, nothing is done.
+void present() {
+  win.lastPresentMs = SDL_GetTicks64();
+  win.lastUpdate.clear();
+  if (!fetchSurface()) return;
+  const DirtyBox written = takeDirtyBox();
+  if (win.needsRedraw) {
+    drawWholeWindow();
+    return;
+  }
+  const Framebuffer& fb = gfx.screen;
+  const DirtyBox box{std::max(written.left, 0), std::max(written.top, 0), std::min(written.right, fb.width - 1),
+                     std::min(written.bottom, fb.height - 1)};
+  if (dirtyBoxEmpty(box)) return;
+  SDL_Rect bands[MAX_BANDS];
+  const int count = changedBands(box, bands);
+  if (count == 0) return;
+  if (SDL_MUSTLOCK(win.surface) && SDL_LockSurface(win.surface) != 0) return;
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& b = bands[i];
+    const SDL_Rect out = convertRect(b.x, b.y, b.x + b.w - 1, b.y + b.h - 1);
+    if (out.w > 0 && out.h > 0) win.lastUpdate.push_back(out);
+  }
+  if (SDL_MUSTLOCK(win.surface)) SDL_UnlockSurface(win.surface);
+  if (!win.lastUpdate.empty())
+    SDL_UpdateWindowSurfaceRects(win.window, win.lastUpdate.data(), static_cast<int>(win.lastUpdate.size()));
 }
 
 void closeByUser() {
@@ -207,13 +353,12 @@ bool windowAvailable() {
   return initVideo(error);
 }
 
-bool windowOpen(std::string& error) {
-  if (!initVideo(error)) return false;
+namespace {
+
+bool createWindow(std::string& error) {
   const int fbw = gfx.screen.width;
-  takeColours();
-  win.closedByUser = false;
-  win.needsRedraw = true;
   const int scale = win.scale > 0 ? win.scale : automaticScale();
+  win.surface = nullptr;
   win.window =
       SDL_CreateWindow("tavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw * scale, fbw * scale * 3 / 4,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -222,22 +367,28 @@ bool windowOpen(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(win.window, 320, 240);
-
-  win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);
-  if (win.renderer == nullptr) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
-  if (win.renderer == nullptr) {
-    error = std::string("no renderer: ") + SDL_GetError();
+  if (!fetchSurface()) {
+    error = std::string("no window surface: ") + SDL_GetError();
     SDL_DestroyWindow(win.window);
     win.window = nullptr;
     return false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels
-  if (!makeTexture(error)) {
-    SDL_DestroyRenderer(win.renderer);
-    SDL_DestroyWindow(win.window);
-    win.renderer = nullptr;
-    win.window = nullptr;
-    return false;
+  return true;
+}
+
+}  // namespace
+
+bool windowOpen(std::string& error) {
+  if (!initVideo(error)) return false;
+  win.closedByUser = false;
+  win.needsRedraw = true;
+  if (!createWindow(error)) {
+    if (win.surfaceThroughGpu) return false;
+    // Once more with the surface that SDL keeps in a texture.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    win.videoInitialised = false;
+    win.surfaceThroughGpu = true;
+    if (!initVideo(error) || !createWindow(error)) return false;
   }
   SDL_ShowWindow(win.window);
   SDL_StartTextInput();
@@ -257,13 +408,9 @@ void windowClose() {
   windowBellClose();
   setKeySource(nullptr);  // back to the terminal
   SDL_StopTextInput();
-  SDL_DestroyTexture(win.texture);
-  SDL_DestroyRenderer(win.renderer);
-  SDL_DestroyWindow(win.window);
-  win.textureWidth = win.textureHeight = 0;
-  win.texture = nullptr;
-  win.renderer = nullptr;
+  SDL_DestroyWindow(win.window);  // with its surface
   win.window = nullptr;
+  win.surface = nullptr;
   if (win.videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   win.videoInitialised = false;
 }
@@ -299,15 +446,21 @@ void windowHandleEvent(const SDL_Event& event) {
 }
 
 bool windowReadPixels(std::vector<uint32_t>& argb, int& width, int& height, SDL_Rect& picture) {
-  if (win.renderer == nullptr) return false;
-  renderFrame();
-  SDL_GetRendererOutputSize(win.renderer, &width, &height);
-  picture = pictureRect(width, height);
+  if (win.window == nullptr) return false;
+  present();
+  if (win.surface == nullptr) return false;
+  width = win.surface->w;
+  height = win.surface->h;
+  picture = win.picture;
   argb.assign(static_cast<size_t>(width) * height, 0);
-  const int rc = SDL_RenderReadPixels(win.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
-  SDL_RenderPresent(win.renderer);
+  if (SDL_MUSTLOCK(win.surface) && SDL_LockSurface(win.surface) != 0) return false;
+  const int rc = SDL_ConvertPixels(width, height, win.surface->format->format, win.surface->pixels, win.surface->pitch,
+                                   SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
+  if (SDL_MUSTLOCK(win.surface)) SDL_UnlockSurface(win.surface);
   return rc == 0;
 }
+
+const std::vector<SDL_Rect>& windowLastUpdate() { return win.lastUpdate; }
 
 bool windowClosedByUser() { return win.closedByUser; }
 

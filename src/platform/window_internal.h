@@ -8,9 +8,13 @@
 
 // Handles one window event as the event loop does.
 void windowHandleEvent(const SDL_Event& event);
-// Draws the framebuffer and reads back what the renderer shows (ARGB, row
-// by row), with the rectangle that holds the picture. False without a window.
+// Presents what changed, as a frame does, and reads back the window's
+// pixels (ARGB, row by row), with the rectangle that holds the picture.
+// False without a window.
 bool windowReadPixels(std::vector<uint32_t>& argb, int& width, int& height, SDL_Rect& picture);
+// The window rectangles the latest present handed to the display (none when
+// nothing had changed).
+const std::vector<SDL_Rect>& windowLastUpdate();
 // Whether the player closed the window.
 bool windowClosedByUser();
 // The open window, or nullptr.

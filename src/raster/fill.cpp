@@ -15,9 +15,10 @@ void bar(int left, int top, int right, int bottom) {
   const long long x1 = std::min<long long>(std::max(left, right), c.right - ox);
   const long long y0 = std::max<long long>(std::min(top, bottom), c.top - oy);
   const long long y1 = std::min<long long>(std::max(top, bottom), c.bottom - oy);
+  if (x0 > x1) return;
   const int colour = currentFillColour();
   for (long long y = y0; y <= y1; ++y)
-    for (long long x = x0; x <= x1; ++x) putPixel(static_cast<int>(x), static_cast<int>(y), colour, WRITE_COPY);
+    putSpan(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y), colour, WRITE_COPY);
 }
 
 void fillpoly(int count, const int* points) {
@@ -61,7 +62,8 @@ void fillpoly(int count, const int* points) {
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       const long long from = std::max<long long>(static_cast<long long>(std::ceil(crossings[k])), c.left - ox);
       const long long to = std::min<long long>(static_cast<long long>(std::floor(crossings[k + 1])), c.right - ox);
-      for (long long x = from; x <= to; ++x) putPixel(static_cast<int>(x), static_cast<int>(y), fillColour, WRITE_COPY);
+      if (from <= to)
+        putSpan(static_cast<int>(from), static_cast<int>(to), static_cast<int>(y), fillColour, WRITE_COPY);
     }
   }
 
@@ -132,10 +134,21 @@ int fillRegion(long long seedX, long long seedY, int borderColour, const ClipRec
   }
   if (escapes) return FLOOD_ESCAPES;
 
+  // Painted run by run along each row.
   const int fillColour = currentFillColour();
-  for (int k = 0; k < w * h; ++k)
-    if (inRegion[static_cast<size_t>(k)])
-      putPixel(left + k % w - gfx.viewport.left, top + k / w - gfx.viewport.top, fillColour, WRITE_COPY);
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* marks = &inRegion[static_cast<size_t>(row) * w];
+    for (int x = 0; x < w;) {
+      if (!marks[x]) {
+        ++x;
+        continue;
+      }
+      const int runStart = x;
+      while (x < w && marks[x]) ++x;
+      putSpan(left + runStart - gfx.viewport.left, left + x - 1 - gfx.viewport.left, top + row - gfx.viewport.top,
+              fillColour, WRITE_COPY);
+    }
+  }
   return FLOOD_FILLED;
 }
 

@@ -84,6 +84,7 @@ void initgraph(int* driver, int* mode, const char* path) {
   gfx.screen.height = found->height;
   gfx.screen.maxColour = found->colours - 1;
   gfx.screen.pixels.assign(static_cast<size_t>(found->width) * found->height, 0);
+  markAllDirty();
   gfx.xAspect = found->xAspect;
   gfx.yAspect = found->yAspect;
   gfx.open = true;
@@ -140,6 +141,7 @@ void cleardevice() {
   if (!gfx.open) return;
   // The whole screen, not only the viewport; the viewport itself stays.
   std::fill(gfx.screen.pixels.begin(), gfx.screen.pixels.end(), 0);
+  markAllDirty();
 }
 
 void getaspectratio(int* xAspect, int* yAspect) {

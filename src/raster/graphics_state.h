@@ -3,16 +3,28 @@
 // game sees only plan/graphics.h.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "plan/graphics.h"
+
+// The part of the framebuffer written since the presenter last took it, in
+// screen pixels, bounds inclusive. Empty is the inverted box, so that a
+// write widens it with plain min and max.
+struct DirtyBox {
+  int left = INT_MAX;
+  int top = INT_MAX;
+  int right = INT_MIN;
+  int bottom = INT_MIN;
+};
 
 struct Framebuffer {
   int width = 0;
   int height = 0;
   int maxColour = 0;            // 15 or 1; also the mask applied to every colour index
   std::vector<uint8_t> pixels;  // one palette index per pixel, row by row
+  DirtyBox dirty;
 };
 
 struct Viewport {
@@ -56,6 +68,16 @@ extern GraphicsState gfx;
 // viewport; the offset, the clip and the write mode (copy or XOR on colour
 // indices) are applied here and nowhere else.
 void putPixel(int x, int y, int colour, int writeMode);
+
+// The pixels from x1 to x2 (either order, inclusive) on row y, each exactly
+// as putPixel would write it, in one pass: bars, fills and clears use it.
+void putSpan(int x1, int x2, int y, int colour, int writeMode);
+
+// Every pixel counts as written (a clear, a new mode).
+void markAllDirty();
+// The box written since the last call, which starts a new, empty one.
+DirtyBox takeDirtyBox();
+inline bool dirtyBoxEmpty(const DirtyBox& box) { return box.right < box.left || box.bottom < box.top; }
 
 ClipRect currentClip();
 

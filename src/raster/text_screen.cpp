@@ -167,6 +167,8 @@ void textScreenRender(Framebuffer& fb) {
   fb.pixels.assign(static_cast<size_t>(TEXT_MODE_WIDTH) * TEXT_MODE_HEIGHT, TEXT_BACKGROUND);
   for (int row = 0; row < TEXT_ROWS; ++row)
     for (int column = 0; column < TEXT_COLUMNS; ++column) drawCell(fb, row, column);
+  // Drawn whole; the window finds out which cells changed.
+  fb.dirty = DirtyBox{0, 0, fb.width - 1, fb.height - 1};
 }
 
 namespace {

@@ -84,7 +84,7 @@ uint32_t rgbOf(int driver, int index) {
 TEST_P(WindowShows, TheFramebufferAsA4To3PictureInEveryMode) {
   for (const ModeCase& mode : PROGRAM_MODES) {
     SCOPED_TRACE(mode.name);
-    ASSERT_TRUE(open(mode.driver, mode.mode)) << grapherrormsg(GRAPH_NOT_DETECTED);
+    ASSERT_TRUE(open(mode.driver, mode.mode)) << grapherrormsg(GRAPH_NOT_DETECTED) << SDL_GetError();
     drawBlocks();
     presentFrame();
     std::vector<uint32_t> argb;
@@ -177,6 +177,109 @@ TEST_P(WindowShows, AResizedWindowKeepsTheShapeWithBlackBorders) {
   EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 10] & 0xFFFFFF, 0u);          // border left
   EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 990] & 0xFFFFFF, 0u);         // border right
   EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 500] & 0xFFFFFF, 0xFFFFFFu);  // picture
+}
+
+void expose() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  windowHandleEvent(e);
+}
+
+// A real window system exposes a new window some time after it appears,
+// and each exposure draws the whole window: frames until none comes.
+void settle() {
+  for (int quiet = 0, i = 0; quiet < 5 && i < 200; ++i) {
+    presentFrame();
+    quiet = windowLastUpdate().empty() ? quiet + 1 : 0;
+    SDL_Delay(5);
+  }
+}
+
+std::vector<SDL_Rect> presentAndTakeUpdate() {
+  presentFrame();
+  return windowLastUpdate();
+}
+
+bool sameRects(const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].w != b[i].w || a[i].h != b[i].h) return false;
+  return true;
+}
+
+TEST_P(WindowShows, OnlyWhatChangedGoesToTheDisplayAndNothingWhenNothingChanged) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));  // scale 1: window and picture are 640 x 480
+  std::vector<uint32_t> argb;
+  int outW = 0;
+  int outH = 0;
+  SDL_Rect pic{};
+  ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
+  if (outW != 640 || outH != 480) GTEST_SKIP() << "the window system chose " << outW << "x" << outH;
+  settle();
+  EXPECT_TRUE(presentAndTakeUpdate().empty());
+  setfillstyle(FILL_SOLID, 4);
+  bar(10, 20, 29, 39);
+  EXPECT_TRUE(sameRects(presentAndTakeUpdate(), {{10, 20, 20, 20}}));
+  EXPECT_TRUE(presentAndTakeUpdate().empty());
+  // Written but unchanged: a car erased and drawn again at the same place.
+  setwritemode(WRITE_XOR);
+  line(100, 100, 300, 140);
+  line(100, 100, 300, 140);
+  bar(10, 20, 29, 39);  // the same colour again
+  EXPECT_TRUE(presentAndTakeUpdate().empty());
+  // Two cars on separate rows: a rectangle each, not the box around both.
+  setwritemode(WRITE_COPY);
+  setcolor(14);
+  line(50, 300, 60, 305);
+  line(500, 400, 520, 402);
+  EXPECT_TRUE(sameRects(presentAndTakeUpdate(), {{50, 300, 11, 6}, {500, 400, 21, 3}}));
+  expose();
+  EXPECT_TRUE(sameRects(presentAndTakeUpdate(), {{0, 0, 640, 480}}));
+}
+
+TEST_P(WindowShows, FramesOfChangesShowWhatTheWholePictureShows) {
+  struct Size {
+    int w, h;
+  };
+  // Whole multiples and not, wider and taller than 4:3.
+  const Size sizes[] = {{640, 480}, {1000, 500}, {900, 700}, {333, 400}};
+  for (const ModeCase& mode : PROGRAM_MODES) {
+    for (const Size& size : sizes) {
+      SCOPED_TRACE(std::string(mode.name) + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+      ASSERT_TRUE(open(mode.driver, mode.mode));
+      SDL_SetWindowSize(windowHandle(), size.w, size.h);
+      SDL_Event resized{};
+      resized.type = SDL_WINDOWEVENT;
+      resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+      windowHandleEvent(resized);
+      drawBlocks();
+      presentFrame();
+      // Changes of every kind, each shown as a frame of its own.
+      setcolor(getmaxcolor());
+      for (int i = 0; i < 12; ++i) {
+        setwritemode(i % 2 == 0 ? WRITE_XOR : WRITE_COPY);
+        setlinestyle(LINE_SOLID, 0, i % 3 == 0 ? THICKNESS_THICK : THICKNESS_NORMAL);
+        line(i * 37 % mode.width, i * 23 % mode.height, (i * 91 + 40) % mode.width, (i * 53 + 17) % mode.height);
+        setfillstyle(FILL_SOLID, (i * 5) & getmaxcolor());
+        bar(i * 41 % mode.width, i * 29 % mode.height, i * 41 % mode.width + 3 + i, i * 29 % mode.height + 2);
+        presentFrame();
+      }
+      std::vector<uint32_t> changed;
+      std::vector<uint32_t> whole;
+      int outW = 0;
+      int outH = 0;
+      SDL_Rect pic{};
+      ASSERT_TRUE(windowReadPixels(changed, outW, outH, pic));
+      expose();
+      ASSERT_TRUE(windowReadPixels(whole, outW, outH, pic));
+      ASSERT_EQ(changed.size(), whole.size());
+      size_t differing = 0;
+      for (size_t i = 0; i < whole.size(); ++i) differing += changed[i] != whole[i];
+      EXPECT_EQ(differing, 0u);
+      closegraph();
+    }
+  }
 }
 
 void sendKey(SDL_Keycode sym, uint16_t mod = 0) {

@@ -1,6 +1,7 @@
 // The window: what it shows and what its keys deliver. Runs on SDL's
 // offscreen-like dummy driver everywhere, and on the real X server as well
 // when one is there (DISPLAY set, e.g. under Xvfb).
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -31,6 +32,25 @@ struct WindowCase {
 };
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
+// An X server started for the tests resets when its last client leaves,
+// and drops a connection that arrives during the reset: a test that closes
+// its window and opens the next one would then find no display now and then.
+// One connection of the test's own, held to the end, keeps the server up
+// (tried a few times: the previous test's exit may just have reset it).
+void keepTheXServerUp() {
+  static bool held = false;
+  if (held) return;
+  held = true;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (xlib == nullptr) return;
+  using OpenDisplay = void* (*)(const char*);
+  const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+  for (int attempt = 0; openDisplay != nullptr && attempt < 50; ++attempt) {
+    if (openDisplay(nullptr) != nullptr) return;
+    usleep(20000);
+  }
+}
+
 class WindowShows : public ::testing::TestWithParam<WindowCase> {
  protected:
   void SetUp() override {
@@ -41,6 +61,7 @@ class WindowShows : public ::testing::TestWithParam<WindowCase> {
     // unloads again, where the leak checker cannot tell whose they are.
     if (std::string(driver) == "x11") GTEST_SKIP() << "not under the address sanitizer";
 #endif
+    if (std::string(driver) == "x11") keepTheXServerUp();
     setenv("SDL_VIDEODRIVER", driver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // a sound device that exists everywhere
     keyQueueReset();

@@ -4,7 +4,7 @@
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
-#include "track/real_to_int.h"
+#include "support/int_math.h"
 
 int32_t carHalfLength = 50;
 CarImage carImages[2];
@@ -16,12 +16,6 @@ constexpr int32_t CAR_HALF_LENGTH = 50;
 constexpr int32_t LONG_CAR_HALF_LENGTH = 70;  // lane 0 on a straight in a two-colour mode
 
 CarImage& imageOf(int16_t laneSide) { return carImages[laneSide == 1 ? 0 : 1]; }
-
-// Real to integer, toward zero, as every plan coordinate is stored.
-int32_t trunc32(double v) { return truncToInt32(v); }
-
-// 32-bit products wrap as the original's did; they never do on a real plan.
-int32_t mul32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b)); }
 
 void beginCarLine(int16_t colour) {
   setwritemode(WRITE_XOR);
@@ -79,13 +73,13 @@ void drawCarOnStraight(int16_t partIndex, int32_t position, int32_t drift, int16
   const float nx = laneSide == 1 ? -sn : sn;
   const float ny = laneSide == 1 ? c : -c;
   const PlanPoint centre = {
-      trunc32(position * static_cast<double>(c) + part.startX + LANE_OFFSET * static_cast<double>(nx)),
-      trunc32(position * static_cast<double>(sn) + part.startY + LANE_OFFSET * static_cast<double>(ny))};
-  PlanPoint rear = {trunc32(centre.x - length * c), trunc32(centre.y - length * sn)};
-  const PlanPoint front = {trunc32(centre.x + length * c), trunc32(centre.y + length * sn)};
+      truncToInt32(position * static_cast<double>(c) + part.startX + LANE_OFFSET * static_cast<double>(nx)),
+      truncToInt32(position * static_cast<double>(sn) + part.startY + LANE_OFFSET * static_cast<double>(ny))};
+  PlanPoint rear = {truncToInt32(centre.x - length * c), truncToInt32(centre.y - length * sn)};
+  const PlanPoint front = {truncToInt32(centre.x + length * c), truncToInt32(centre.y + length * sn)};
   // The rear swings to the outside of the last arc the car passed.
   const double swing = drift * DRIFT_SWING;
-  const PlanPoint shift = {trunc32(swing * nx), trunc32(swing * ny)};
+  const PlanPoint shift = {truncToInt32(swing * nx), truncToInt32(swing * ny)};
   if (turnSign == laneSide) {
     rear = {wrapSub32(rear.x, shift.x), wrapSub32(rear.y, shift.y)};
   } else {
@@ -105,19 +99,19 @@ void drawCarOnCurve(int16_t partIndex, int32_t position, int32_t drift, int16_t 
   const int16_t around = static_cast<int16_t>(travel - toCentre);
   const float pc = static_cast<float>(cosDeg(around));
   const float ps = static_cast<float>(sinDeg(around));
-  const PlanPoint centre = {trunc32(radius * static_cast<double>(pc) + part.arcCentreX),
-                            trunc32(radius * static_cast<double>(ps) + part.arcCentreY)};
+  const PlanPoint centre = {truncToInt32(radius * static_cast<double>(pc) + part.arcCentreX),
+                            truncToInt32(radius * static_cast<double>(ps) + part.arcCentreY)};
   const float ch = static_cast<float>(cosDeg(travel));
   const float sh = static_cast<float>(sinDeg(travel));
   const double length = carHalfLength;
-  PlanPoint rear = {trunc32(centre.x - length * ch), trunc32(centre.y - length * sh)};
-  const PlanPoint front = {trunc32(centre.x + length * ch), trunc32(centre.y + length * sh)};
+  PlanPoint rear = {truncToInt32(centre.x - length * ch), truncToInt32(centre.y - length * sh)};
+  const PlanPoint front = {truncToInt32(centre.x + length * ch), truncToInt32(centre.y + length * sh)};
   // The rear swings away from the arc's centre.
   const double swing = drift * DRIFT_SWING;
   if (right) {
-    rear = {wrapSub32(rear.x, trunc32(swing * sh)), wrapAdd32(rear.y, trunc32(swing * ch))};
+    rear = {wrapSub32(rear.x, truncToInt32(swing * sh)), wrapAdd32(rear.y, truncToInt32(swing * ch))};
   } else {
-    rear = {wrapAdd32(rear.x, trunc32(swing * sh)), wrapSub32(rear.y, trunc32(swing * ch))};
+    rear = {wrapAdd32(rear.x, truncToInt32(swing * sh)), wrapSub32(rear.y, truncToInt32(swing * ch))};
   }
   drawCarSegment(rear, front, colour, laneSide, part.coverFlag == 'J');
 }

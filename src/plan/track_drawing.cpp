@@ -8,7 +8,7 @@
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
-#include "track/real_to_int.h"
+#include "support/int_math.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "race/car_motion.h"
 #include "race/race_arithmetic.h"
 #include "race/race_data.h"
-#include "track/real_to_int.h"
+#include "support/int_math.h"
 #include "track/track.h"
 
 namespace {

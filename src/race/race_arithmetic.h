@@ -1,23 +1,12 @@
-// The number rules of the race: 32-bit integers whose products wrap, and
+// The number rules of the race beside the common integer rules
+// (support/int_math.h): clock seconds compared by their difference, and
 // per-second quantities turned into per-frame steps by the measured frame
 // rate, truncated toward zero.
 #pragma once
 
 #include <cstdint>
 
-#include "track/real_to_int.h"
-
-// a * b to 32 bits; the wrap is the original's (it never occurs at the
-// speeds and radii of a real track).
-inline int32_t mul32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
-}
-
-// a / b truncating toward zero; the quotient of the one overflowing pair wraps too.
-inline int32_t div32(int32_t a, int32_t b) {
-  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
-  return a / b;
-}
+#include "support/int_math.h"
 
 // Whether second a comes after second b. Counts of the clock are compared
 // only by their difference, so a count that wraps (the 32-bit seconds of

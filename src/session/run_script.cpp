@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/int_math.h"
+
 namespace {
 
 struct KeyName {
@@ -205,8 +207,7 @@ int32_t scriptSecondAt(const RunScript& script, int32_t frame) {
   if (script.clockFrames <= 0 || frame < base.frame) return base.second;
   // The count wraps at the end of the 32-bit range as the real clock's
   // seconds would; the race compares only differences.
-  const uint32_t elapsed = static_cast<uint32_t>((frame - base.frame) / script.clockFrames);
-  return static_cast<int32_t>(static_cast<uint32_t>(base.second) + elapsed);
+  return wrapAdd32(base.second, (frame - base.frame) / script.clockFrames);
 }
 
 std::string scriptKeyToken(int code) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "track/real_to_int.h"
+#include "support/int_math.h"
 #include "track/track.h"
 #include "track/track_geometry.h"
 
@@ -67,8 +67,8 @@ bool hasEndRecord() { return partCount() < MAX_PARTS; }
 ClosingGap closingGap() {
   const TrackPart& first = track.parts[1];
   const TrackPart& end = track.parts[partCount() + 1];
-  int32_t dx = static_cast<int32_t>(static_cast<uint32_t>(end.startX) - static_cast<uint32_t>(first.startX));
-  int32_t dy = static_cast<int32_t>(static_cast<uint32_t>(end.startY) - static_cast<uint32_t>(first.startY));
+  int32_t dx = wrapSub32(end.startX, first.startX);
+  int32_t dy = wrapSub32(end.startY, first.startY);
   double dxReal = static_cast<double>(end.startX) - first.startX;
   double dyReal = static_cast<double>(end.startY) - first.startY;
   int32_t turn = (static_cast<int32_t>(end.startHeading) - first.startHeading) % 360;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "support/console.h"
-#include "track/real_to_int.h"
+#include "support/int_math.h"
 #include "track/track.h"
 
 namespace {

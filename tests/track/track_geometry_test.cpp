@@ -7,7 +7,7 @@
 #include <string>
 
 #include "program_end.h"
-#include "track/real_to_int.h"
+#include "support/int_math.h"
 #include "track/track.h"
 #include "track_builder.h"
 

@@ -10,6 +10,7 @@
 #include "plan/track_drawing.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
+#include "support/ascii.h"
 #include "support/console.h"
 #include "support/error_report.h"
 #include "support/program_path.h"
@@ -48,15 +49,13 @@ struct Entry {
 
 Entry entry;
 
-int toUpperAscii(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
 // Only Esc and the digits 1 to 9 are taken; the end of input counts as Esc.
 char askForTrack() {
   conWrite("\n\n\n\nWelche Bahn (1-9) ? ");
   for (;;) {
     int key = getch();
     if (key == KEY_INPUT_CLOSED) return KEY_ESC;
-    key = toUpperAscii(key);
+    key = upperAscii(key);
     if (key == KEY_ESC || (key >= '1' && key <= '9')) return static_cast<char>(key);
   }
 }

@@ -1,6 +1,7 @@
 #include "plan/display_setup.h"
 
 #include "plan/graphics.h"
+#include "support/ascii.h"
 #include "support/console.h"
 
 char adapterLetterFromArgs(int argc, const char* const* argv) {
@@ -9,8 +10,6 @@ char adapterLetterFromArgs(int argc, const char* const* argv) {
 }
 
 namespace {
-
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void registerDrivers() {
   // EGA/VGA first, then CGA, Hercules and IBM 8514, the order the layer expects them in.

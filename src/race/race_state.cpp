@@ -4,6 +4,7 @@
 #include "plan/text_strip.h"
 #include "race/race_arithmetic.h"
 #include "race/race_data.h"
+#include "support/ascii.h"
 #include "support/console.h"
 
 namespace {
@@ -23,8 +24,6 @@ void enterState(RaceState next, int16_t raceFinished, int16_t demoInterrupted, i
   race.computerDrives[1] = computer1;
 }
 
-int toUpperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 }  // namespace
 
 int16_t isComputerLane(int16_t lane) { return race.computerDrives[lane]; }
@@ -37,7 +36,7 @@ void endRace() {
 }
 
 int handleKey(int code) {
-  const int c = toUpperAscii(code & 0xFF);
+  const int c = upperAscii(code & 0xFF);
   if (c == 0) return 0;
   race.lastActivity = wallClockSeconds();
   const RaceState state = race.state;

@@ -1,5 +1,7 @@
 #include "support/section_lookup.h"
 
+#include "support/ascii.h"
+
 namespace {
 
 constexpr unsigned char LOWER_UE = 0x81, LOWER_AE = 0x84, UPPER_AE = 0x8E, LOWER_OE = 0x94, UPPER_OE = 0x99,
@@ -13,19 +15,17 @@ bool isGermanLetter(unsigned char c) {
 bool isKeyEnd(char c) { return c == '\0' || c == '\n'; }
 
 unsigned char smallForm(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
   if (c == UPPER_AE) return LOWER_AE;
   if (c == UPPER_OE) return LOWER_OE;
   if (c == UPPER_UE) return LOWER_UE;
-  return c;
+  return static_cast<unsigned char>(lowerAscii(c));
 }
 
 unsigned char capitalForm(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
   if (c == LOWER_AE) return UPPER_AE;
   if (c == LOWER_OE) return UPPER_OE;
   if (c == LOWER_UE) return UPPER_UE;
-  return c;
+  return static_cast<unsigned char>(upperAscii(c));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "track/section_reader.h"
 
+#include "support/ascii.h"
 #include "support/console.h"
 #include "track/track.h"
 
@@ -15,8 +16,6 @@ constexpr unsigned char FIRST_SIGNIFICANT_CODE = 32;
 }
 
 unsigned char cursorByte() { return static_cast<unsigned char>(*sectionCursor); }
-
-char toUpperAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 // Takes one field: up to and including the line feed, or 20 characters.
 int takeNumberField(char* field) {
@@ -66,7 +65,7 @@ char readChar() {
     unsigned char ch = cursorByte();
     if (ch == 0) failReading();
     ++sectionCursor;
-    if (ch >= FIRST_SIGNIFICANT_CODE) return toUpperAscii(static_cast<char>(ch));
+    if (ch >= FIRST_SIGNIFICANT_CODE) return upperAscii(static_cast<char>(ch));
   }
 }
 

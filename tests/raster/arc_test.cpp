@@ -1,5 +1,6 @@
 // Arcs: where they run, their end points, and that XOR and flood fills can
 // rely on them.
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <set>
@@ -20,6 +21,24 @@ std::set<Pixel> litPixels() {
   for (size_t i = 0; i < fb.pixels.size(); ++i)
     if (fb.pixels[i] != 0) lit.insert({static_cast<int>(i % fb.width), static_cast<int>(i / fb.width)});
   return lit;
+}
+
+// The lit pixels of a box of the screen (inclusive, inside the screen),
+// taken off it, so that the box is clear again. False when a pixel outside
+// the box was lit too: the whole screen is compared with a clear one (at the
+// speed of a memory compare), so a stray pixel anywhere is still found.
+bool takeLitPixels(int left, int top, int right, int bottom, std::set<Pixel>& lit) {
+  Framebuffer& fb = gfx.screen;
+  lit.clear();
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      uint8_t& pixel = fb.pixels[static_cast<size_t>(y) * fb.width + x];
+      if (pixel == 0) continue;
+      lit.insert({x, y});
+      pixel = 0;
+    }
+  static const std::vector<uint8_t> clear(fb.pixels.size(), 0);
+  return fb.pixels == clear;
 }
 
 bool eightConnected(const std::set<Pixel>& pixels) {
@@ -60,22 +79,30 @@ TEST_F(HeadlessVga, ArcsTouchEachPixelOnceWithoutGapsAndEndWhereTheyReport) {
   setcolor(1);
   const int cx = 300;
   const int cy = 240;
+  cleardevice();
   for (const ArcCase& c : arcCases()) {
     setaspectratio(c.xAspect, 10000);
     const int ry = c.radius * c.xAspect / 10000;
     SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " aspect " << c.xAspect << " from " << c.start
                                       << " to " << c.end);
-    cleardevice();
+    // Each drawing is looked at where the arc can reach, its radii and two
+    // pixels more, and taken off the screen, which is checked to be clear
+    // everywhere else: clearing and scanning the whole screen for each of
+    // the cases took most of the test's time.
+    const int left = cx - c.radius - 2, right = cx + c.radius + 2;
+    const int top = cy - ry - 2, bottom = cy + ry + 2;
     setwritemode(WRITE_COPY);
     arc(cx, cy, c.start, c.end, c.radius);
-    const std::set<Pixel> copied = litPixels();
+    std::set<Pixel> copied;
+    ASSERT_TRUE(takeLitPixels(left, top, right, bottom, copied)) << "a pixel far off the arc";
     ArcCoords coords{};
     getarccoords(&coords);
 
-    cleardevice();
     setwritemode(WRITE_XOR);
     arc(cx, cy, c.start, c.end, c.radius);
-    ASSERT_EQ(litPixels(), copied) << "a pixel was drawn twice";
+    std::set<Pixel> xored;
+    ASSERT_TRUE(takeLitPixels(left, top, right, bottom, xored)) << "a pixel far off the arc";
+    ASSERT_EQ(xored, copied) << "a pixel was drawn twice";
     ASSERT_TRUE(eightConnected(copied)) << "the arc has a gap";
 
     // The reported ends are drawn pixels, and they are the ends of the arc
@@ -106,9 +133,17 @@ TEST_F(HeadlessVga, ArcsTouchEachPixelOnceWithoutGapsAndEndWhereTheyReport) {
       const double a = s + (e - s) * i / samples;
       onArc.push_back({c.radius * std::cos(a), -ry * std::sin(a)});
     }
+    // Sorted across, so that each pixel measures only the points within a
+    // little more than its reach across; the nearest is among them whenever
+    // it is near enough.
+    std::sort(onArc.begin(), onArc.end());
     for (auto [x, y] : copied) {
       double best = 1e9;
-      for (auto [ax, ay] : onArc) best = std::min(best, std::max(std::abs(ax - (x - cx)), std::abs(ay - (y - cy))));
+      auto point = std::lower_bound(onArc.begin(), onArc.end(), std::make_pair(x - cx - 0.6, -1e9));
+      for (; point != onArc.end() && point->first <= x - cx + 0.6; ++point) {
+        const auto [ax, ay] = *point;
+        best = std::min(best, std::max(std::abs(ax - (x - cx)), std::abs(ay - (y - cy))));
+      }
       ASSERT_LE(best, 0.55) << "pixel " << x << "," << y << " is off the arc";
     }
   }

@@ -65,17 +65,22 @@ class CurvePieceFill : public ::testing::TestWithParam<char> {
 
   // The piece's ring sector on the screen, from its geometry alone: the
   // ellipses of the inner and outer radius (the vertical radius follows the
-  // aspect ratio), sampled finely over the span, with two pixels to spare.
+  // aspect ratio) over the span, with two pixels to spare. An arc of an
+  // ellipse reaches farthest at its ends or where it crosses an axis, so
+  // those points bound it.
   Box sectorBox(const PieceCase& c) const {
     const CurvePieceSpan span = curvePieceSpan(c.a, c.p, c.turn);
     const double centreX = planToScreenX(static_cast<int16_t>(c.cx));
     const double centreY = planToScreenY(static_cast<int16_t>(c.cy));
+    std::vector<double> extremes{static_cast<double>(span.start), static_cast<double>(span.end)};
+    for (int axis = (span.start / 90 - 1) * 90; axis <= span.end; axis += 90)
+      if (axis > span.start && axis < span.end) extremes.push_back(axis);
     Box b{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
     for (int32_t radius : {c.radius - CURVE_HALF_WIDTH, c.radius + CURVE_HALF_WIDTH}) {
       const double rx = planToScreenX(static_cast<int16_t>(radius));
       const double ry = static_cast<double>(static_cast<long long>(rx) * xAspect / yAspect);
-      for (int k = 0; k <= 1000; ++k) {
-        const double angle = (span.start + (span.end - span.start) * k / 1000.0) * PI / 180.0;
+      for (double degrees : extremes) {
+        const double angle = degrees * PI / 180.0;
         const int x = static_cast<int>(std::floor(centreX + rx * std::cos(angle)));
         const int y = static_cast<int>(std::floor(centreY - ry * std::sin(angle)));
         b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
@@ -102,9 +107,10 @@ class CurvePieceFill : public ::testing::TestWithParam<char> {
 
   // Pixels of the track colour inside the box, as a mask over it.
   std::vector<uint8_t> trackMask(const Box& b) const {
-    std::vector<uint8_t> mask;
+    std::vector<uint8_t> mask(static_cast<size_t>(b.right - b.left + 1) * (b.bottom - b.top + 1));
+    uint8_t* next = mask.data();
     for (int y = b.top; y <= b.bottom; ++y)
-      for (int x = b.left; x <= b.right; ++x) mask.push_back(at(x, y) == track);
+      for (int x = b.left; x <= b.right; ++x) *next++ = at(x, y) == track;
     return mask;
   }
 
@@ -232,11 +238,13 @@ TEST_P(CurvePieceFill, FillStaysInsideTheOutlineAndFillsIt) {
             const int w = box.right - box.left + 1;
             std::vector<uint8_t> fill(drawn.size(), 0);
             for (size_t k = 0; k < drawn.size(); ++k) {
-              ASSERT_TRUE(!outline[k] || drawn[k]) << "the outline is whole";
+              // (Tested plainly first: an assertion for each pixel costs
+              // more than the rest of the case.)
+              if (outline[k] && !drawn[k]) FAIL() << "the outline is whole";
               fill[k] = drawn[k] && !outline[k];
-              ASSERT_TRUE(!fill[k] || enclosed[k])
-                  << "painted outside the outline at " << box.left + static_cast<int>(k) % w << ","
-                  << box.top + static_cast<int>(k) / w;
+              if (fill[k] && !enclosed[k])
+                FAIL() << "painted outside the outline at " << box.left + static_cast<int>(k) % w << ","
+                       << box.top + static_cast<int>(k) / w;
             }
             const bool anyFill = std::find(fill.begin(), fill.end(), 1) != fill.end();
 

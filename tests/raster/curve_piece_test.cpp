@@ -1,5 +1,6 @@
 // Curve pieces of the track as the plan drawing outlines and fills them:
 // the fill never leaks out of its outline, in every mode.
+#include <algorithm>
 #include <cmath>
 
 #include "graphics_fixture.h"
@@ -89,6 +90,14 @@ TEST_P(CurvePieces, OutlinesCloseAndTheFillStaysInside) {
   const int cy = toY(centreYmm);
   int wideCases = 0;
   int wideEnclosed = 0;
+  // The plate covers the screen; each case paints it again only over the
+  // box its piece can reach and the frame the leak check looks at (the
+  // screen outside it is never drawn on, as the leak check shows).
+  setviewport(0, 0, maxX, maxY, 1);
+  setfillstyle(FILL_SOLID, plate);
+  bar(0, 0, maxX, maxY);
+  const int boxLeft = std::max(0, cx + 1 - BOX - 2), boxRight = std::min(maxX, cx + 1 + BOX + 2);
+  const int boxTop = std::max(0, cy + 5 - BOX - 2), boxBottom = std::min(maxY, cy + 5 + BOX + 2);
   for (int radiusClass = 1; radiusClass <= 4; ++radiusClass) {
     const int r = radiusClass * 157 - 18;
     const int w = 78;
@@ -99,7 +108,7 @@ TEST_P(CurvePieces, OutlinesCloseAndTheFillStaysInside) {
                      << GetParam().name << " class " << radiusClass << " piece " << s << ".." << t);
         setviewport(0, 0, maxX, maxY, 1);
         setfillstyle(FILL_SOLID, plate);
-        bar(0, 0, maxX, maxY);
+        bar(boxLeft, boxTop, boxRight, boxBottom);
         setviewport(1, 5, maxX - 1, maxY - (maxY >> 4) - 1, 1);
         setcolor(track);
         ArcCoords inner{};

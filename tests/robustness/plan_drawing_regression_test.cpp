@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "fatal_guard.h"
@@ -23,14 +24,18 @@ namespace {
 
 using Stroke = std::pair<int16_t, int16_t>;
 
-// Every stroke of one plate side, walked naively over the whole side.
+// Every stroke of one plate side, walked naively over the whole side. The
+// millions of strokes of the widest side are gathered in a hash set first
+// (inserting each into the ordered set took seconds).
 std::set<Stroke> allStrokes(int32_t low, int32_t high) {
-  std::set<Stroke> strokes;
+  std::unordered_set<uint32_t> keys;
   for (int64_t v = low; v < high; v += 2000) {
     int16_t end = static_cast<int16_t>(v + 1000);
     if (high < end) end = static_cast<int16_t>(high);
-    strokes.insert({static_cast<int16_t>(v), end});
+    keys.insert(uint32_t{static_cast<uint16_t>(v)} << 16 | static_cast<uint16_t>(end));
   }
+  std::set<Stroke> strokes;
+  for (uint32_t key : keys) strokes.insert({static_cast<int16_t>(key >> 16), static_cast<int16_t>(key & 0xFFFF)});
   return strokes;
 }
 

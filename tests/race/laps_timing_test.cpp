@@ -1,18 +1,30 @@
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "race/car_motion.h"
 #include "race/laps_timing.h"
 #include "race/race_data.h"
+#include "race/race_hooks.h"
 #include "race_fixture.h"
 #include "track/track.h"
 
 namespace {
 
+// The lane messages shown while a test runs, as "lane colour: text".
+std::vector<std::string> shownMessages;
+void recordShown(const char* text, int16_t colourCode, int16_t lane, int16_t) {
+  shownMessages.push_back(std::to_string(lane) + " " + std::to_string(colourCode) + ": " + text);
+}
+
 class Laps : public RaceFixture {
  protected:
   void SetUp() override {
     RaceFixture::SetUp();
+    shownMessages.clear();
+    RaceHooks hooks{};
+    hooks.laneMessageShown = recordShown;
+    setRaceHooks(hooks);
     race.state = Racing;
     race.raceStart = 5000;
     race.lastSecond = 5012;
@@ -54,8 +66,10 @@ TEST_F(Laps, TheLapMessagesOfARaceAndItsEnd) {
     EXPECT_EQ(race.state, Racing);
   }
   race.lastSecond = 5054;
+  shownMessages.clear();
   crossStartLine(0, 99, 100);
   EXPECT_EQ(race.laps[0], 9);
+  EXPECT_EQ(shownMessages, (std::vector<std::string>{"0 1: 54 / 9", "0 11: Runde 9"}));
   EXPECT_STREQ(race.laneResult[0], "54 / 9") << "Runde 9 is shown, not kept";
   EXPECT_EQ(race.cars[1].level, 2);
   race.lastSecond = 5060;
@@ -82,6 +96,8 @@ TEST_F(Laps, AnEleventhLapIsShownWithoutBeingKept) {
   std::strcpy(race.laneResult[0], "60 / 10");
   crossStartLine(0, 99, 100);
   EXPECT_EQ(race.laps[0], 11);
+  // Shown with colour code 0 (the display's highest colour), which no lane keeps.
+  EXPECT_EQ(shownMessages, std::vector<std::string>{"0 0: 12 / 11"});
   EXPECT_STREQ(race.laneResult[0], "60 / 10");
   EXPECT_EQ(race.state, Demo);
 }

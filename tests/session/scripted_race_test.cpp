@@ -155,11 +155,24 @@ TEST_F(ScriptedRace, TheDemonstrationStartsAfterThirtyIdleSeconds) {
 }
 
 TEST_F(ScriptedRace, AKeyEndsTheDemonstrationWithoutAReset) {
-  runScript("at 2000 W\nend 2100\n");
-  ASSERT_NE(firstMessage(0, "Demo"), nullptr);
+  // The demonstration begins in frame 1860 and its cars start in frame
+  // 2040; the key comes when both have crossed the line and are under way.
+  runScript("at 2400 W\nend 2401\n");
+  const ShownMessage* demo = firstMessage(0, "Demo");
+  ASSERT_NE(demo, nullptr);
+  ASSERT_NE(firstMessage(0, "0 / 0", demo->frame), nullptr);
+  ASSERT_NE(firstMessage(1, "0 / 0", demo->frame), nullptr);
   EXPECT_EQ(race.state, Quit);
   EXPECT_EQ(race.demoInterrupted, 1);
   EXPECT_EQ(race.computerDrives[0], 0);
+  // A reset would have put the cars back at the start, standing, with no lap.
+  for (int16_t lane = 0; lane < 2; ++lane) {
+    SCOPED_TRACE(testing::Message() << "lane " << lane);
+    EXPECT_EQ(race.laps[lane], lapsOf(textsOf(lane).back())) << "the laps of its last message";
+    EXPECT_GT(race.cars[lane].speed, 0);
+    EXPECT_FALSE(race.cars[lane].partIndex == 1 && race.cars[lane].inCurve == 0 && race.cars[lane].position < 100)
+        << "back at the start";
+  }
 }
 
 TEST_F(ScriptedRace, AJumpedOverStartSignalIsNotGiven) {

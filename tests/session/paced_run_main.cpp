@@ -1,7 +1,7 @@
 // Not a test: the program run inside a race session, as the front end runs
 // it, for measuring what a paced race costs (`/usr/bin/time`) and for trying
 // scripts and recordings by hand.
-//   race_paced_run [--headless] [--script F | --replay F] [--record F] [--fps N] [--screenshot F] [c|h|v]
+//   session_paced_run [--headless] [--script F | --replay F] [--record F] [--fps N] [--screenshot F] [c|h|v]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

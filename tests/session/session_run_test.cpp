@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string TOOL = RACE_PACED_RUN;
+const std::string TOOL = SESSION_PACED_RUN;
 const std::string FOLDER = TAVO_BINARY_DIR;
 
 std::string writeScript(const std::string& name, const std::string& text) {

@@ -10,6 +10,7 @@
 #include "plan/track_drawing.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
+#include "session/race_results.h"
 #include "support/ascii.h"
 #include "support/console.h"
 #include "support/error_report.h"
@@ -71,6 +72,8 @@ void printClosingNotice() {
   conWrite("\n");
   conWrite(SEPARATOR);
   conWrite(CLOSING_NOTICE_TEXT);
+  // Our own lines: the races of this run and the records they set.
+  conWrite(raceResultsNotice().c_str());
   conWrite(SEPARATOR);
   conWrite("\n");
 }
@@ -106,6 +109,7 @@ int runProgram(int argc, char** argv) {
     programExit(1);
   }
   sectionCursor = section;
+  raceResultsTrack(entry.trackDigit, section);
   for (int i = 0; i < FREE_LINES_AFTER_KEY; ++i) sectionCursor = skipLine(sectionCursor);
   readTrack();
   conWrite("\n\n\n");

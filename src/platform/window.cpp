@@ -14,6 +14,7 @@
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "platform/window_keys.h"
+#include "platform/window_title.h"
 #include "raster/palette.h"
 #include "raster/presenter.h"
 #include "raster/screen.h"
@@ -360,8 +361,8 @@ bool createWindow(std::string& error) {
   const int scale = win.scale > 0 ? win.scale : automaticScale();
   win.surface = nullptr;
   win.window =
-      SDL_CreateWindow("tavo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw * scale, fbw * scale * 3 / 4,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+      SDL_CreateWindow(windowTitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw * scale,
+                       fbw * scale * 3 / 4, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (win.window == nullptr) {
     error = std::string("no window: ") + SDL_GetError();
     return false;

@@ -5,6 +5,7 @@
 #include "race/lane_messages.h"
 #include "race/race_arithmetic.h"
 #include "race/race_data.h"
+#include "race/race_hooks.h"
 #include "track/track.h"
 
 namespace {
@@ -17,6 +18,7 @@ void crossStartLine(int16_t lane, int32_t oldPosition, int32_t newPosition) {
   const int32_t line = track.startLineOffset;
   if (!(oldPosition < line && line <= newPosition)) return;
   race.laps[lane] = static_cast<int16_t>(race.laps[lane] + 1);
+  if (raceHooks().lapCounted != nullptr) raceHooks().lapCounted(lane);
   const int16_t laps = race.laps[lane];
   if (laps >= RACE_LAPS) {
     for (int other = 0; other < LANE_COUNT; ++other)

@@ -11,7 +11,9 @@ struct RaceHooks {
   void (*keyReadDue)(int16_t lane);         // just before a lane step looks for a waiting key
   void (*keyRead)(int code, int16_t lane);  // a code the lane step has read (input end included)
   void (*laneMessageShown)(const char* text, int16_t colourCode, int16_t lane, int16_t endsRace);
-  void (*raceEnds)();  // after the last frame
+  void (*raceEnds)();                // after the last frame
+  void (*carsReset)();               // the cars stand at the start line, the start signal set
+  void (*lapCounted)(int16_t lane);  // the lane's car crossed the counting point (laps counted)
 };
 
 void setRaceHooks(const RaceHooks& hooks);

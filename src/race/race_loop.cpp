@@ -111,6 +111,7 @@ void resetCars() {
     else
       showLaneMessage("-Warten-", 12, lane, 0);
   }
+  if (raceHooks().carsReset != nullptr) raceHooks().carsReset();
 }
 
 void runLaneStep(int16_t lane) {

@@ -11,6 +11,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/wall_clock.h"
 #include "race/race_hooks.h"
+#include "session/race_results.h"
 #include "support/console.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
@@ -114,6 +115,7 @@ void onRaceBegins() {
 }
 
 void onFrameBegins() {
+  if (session.frame > 0) raceResultsFrameEnded();
   if (session.paced) paceFrame();
   ++session.frame;
   latchClock();
@@ -165,6 +167,7 @@ void onLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t e
 }
 
 void onRaceEnds() {
+  raceResultsFrameEnded();
   session.inRace = false;
   if (session.endFrame < 0) {
     session.endFrame = session.frame + 1;
@@ -182,7 +185,10 @@ void writeRecording() {
   }
   std::string text = "# tavo session recording: replay with tavo --replay FILE\n";
   text += "clock 0\n";
-  text += "pace " + std::to_string(frameRate()) + "\n";
+  // The frames per second of the session's time: the pace, or the virtual
+  // clock of a script played while recording, so that a replay counts the
+  // same times.
+  text += "pace " + std::to_string(raceResultsRate()) + "\n";
   if (!session.recordedPromptKeys.empty()) {
     text += "keys";
     // Appended piece by piece: " " + a temporary string makes GCC 12 warn
@@ -228,8 +234,18 @@ void installHooks() {
   hooks.keyRead = onKeyRead;
   hooks.laneMessageShown = onLaneMessage;
   hooks.raceEnds = onRaceEnds;
+  hooks.carsReset = raceResultsCarsReset;
+  hooks.lapCounted = raceResultsLapCounted;
   setRaceHooks(hooks);
   setClockSource(sessionClock);
+}
+
+// Race times count frames: in a script by its virtual clock, in a replay
+// by the pace it was recorded at, otherwise by the pace of this session.
+int32_t timingRate(const RunScript* script) {
+  if (script != nullptr && script->clockFrames > 0) return script->clockFrames;
+  if (script != nullptr && script->pace > 0) return script->pace;
+  return frameRate();
 }
 
 void startScript(const RunScript& script) {
@@ -265,6 +281,7 @@ void beginScriptedSession(const RunScript& script, bool paced, int framesPerSeco
   session.paced = paced;
   setFrameRate(framesPerSecond);
   startScript(script);
+  beginRaceResults(timingRate(&script));
   installHooks();
 }
 
@@ -294,6 +311,7 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   } else if (settings.recordPath != nullptr) {
     setKeySource(recordingKeyPoll);
   }
+  beginRaceResults(timingRate(playPath != nullptr ? &script : nullptr));
   if (settings.recordPath != nullptr) {
     session.recording = true;
     session.recordPath = settings.recordPath;

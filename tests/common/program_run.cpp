@@ -97,6 +97,7 @@ ProgramResult runTavo(const ProgramRun& run) {
     dup2(errPipe[1], STDERR_FILENO);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
     if (!run.workingDirectory.empty() && chdir(run.workingDirectory.c_str()) != 0) childFails("chdir");
+    for (const auto& [name, value] : run.environment) setenv(name.c_str(), value.c_str(), 1);
     if (executableFd >= 0) {
       fexecve(executableFd, argv.data(), environ);
     } else {

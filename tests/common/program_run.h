@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class StandardInput { Text, Closed, DevNull };
@@ -22,6 +23,8 @@ struct ProgramRun {
   // takes in one call can be reached; it is started from its descriptor.
   std::vector<std::string> executableSteps;
   int timeLimitSeconds = 30;
+  // Variables set in the child's environment (name, value).
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 struct ProgramResult {

@@ -4,10 +4,12 @@
 
 #include "plan/car_drawing.h"
 #include "plan/graphics.h"
+#include "platform/window_title.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
 #include "race_fixture.h"
 #include "raster/screen.h"
+#include "session/race_results.h"
 #include "session/race_session.h"
 #include "session/run_script.h"
 #include "support/key_input.h"
@@ -279,6 +281,54 @@ TEST_F(ScriptedRace, ARecordedRacePlaysBackIdentically) {
     EXPECT_EQ(replayed.race.laps[lane], recorded.race.laps[lane]);
   }
   EXPECT_EQ(replayed.race.state, Quit);
+}
+
+// The results log sees every crossing in the frame the lane messages show
+// it, the start signal in the frame of "FAHREN", and who drove each lane.
+TEST_F(ScriptedRace, TheResultsFollowTheLapsFrameByFrame) {
+  runScript("at 2 R\nat 180.1 W\nat 180.1 O\nend 5000\n");
+  ASSERT_EQ(racesOfTheRun().size(), 1u);
+  const RaceOfTheRun& r = racesOfTheRun()[0];
+  const ShownMessage* start = firstMessage(0, "FAHREN");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(r.startFrame, start->frame);
+  EXPECT_TRUE(r.lanes[0].computer);
+  EXPECT_FALSE(r.lanes[1].computer);
+  // Until the message that ended the race (a demonstration follows later).
+  const ShownMessage* last = nullptr;
+  for (const ShownMessage& m : sessionLaneMessages())
+    if (m.endsRace != 0 && last == nullptr) last = &m;
+  ASSERT_NE(last, nullptr);
+  for (int lane = 0; lane < 2; ++lane) {
+    std::vector<int32_t> lapFrames;
+    for (const ShownMessage& m : sessionLaneMessages())
+      if (m.lane == lane && lapsOf(m.text) >= 0 && m.frame <= last->frame)
+        lapFrames.push_back(static_cast<int32_t>(m.frame));
+    EXPECT_EQ(r.lanes[lane].crossings, lapFrames) << "lane " << lane;
+  }
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.winner, 0) << "the computer beats a player at the slow level";
+  EXPECT_EQ(r.lanes[0].completedLaps(), 10);
+  EXPECT_EQ(windowTitleText(), raceTitleText(r, 1, raceResultsTrackDigit(), 60));
+  EXPECT_NE(windowTitleText().find("Sieger: links (Computer), "), std::string::npos) << windowTitleText();
+}
+
+// Esc gives the race up: no winner, and the next race is the second.
+TEST_F(ScriptedRace, ARaceGivenUpHasNoWinnerAndTheNextIsCountedOn) {
+  runScript("at 2 B\nat 180 E\nat 180.1 P\nat 600 Esc\nat 700 L\nat 900 W\nend 1200\n");
+  ASSERT_EQ(racesOfTheRun().size(), 2u);
+  EXPECT_FALSE(racesOfTheRun()[0].finished);
+  EXPECT_GT(racesOfTheRun()[0].lanes[0].crossings.size(), 0u);
+  EXPECT_FALSE(racesOfTheRun()[1].lanes[0].computer);
+  EXPECT_TRUE(racesOfTheRun()[1].lanes[1].computer);
+  EXPECT_FALSE(racesOfTheRun()[1].finished) << "the input ended during the second race";
+  EXPECT_NE(windowTitleText().find(", Rennen 2 - Abgebrochen, kein Sieger"), std::string::npos) << windowTitleText();
+}
+
+// A demonstration is no race of the players.
+TEST_F(ScriptedRace, TheDemonstrationIsNoRace) {
+  runScript("end 4000\n");
+  EXPECT_TRUE(racesOfTheRun().empty());
 }
 
 }  // namespace

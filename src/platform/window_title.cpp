@@ -1,0 +1,16 @@
+#include "platform/window_title.h"
+
+#include <SDL.h>
+
+#include "platform/window_internal.h"
+
+namespace {
+std::string title = "tavo";
+}
+
+void setWindowTitle(const std::string& utf8) {
+  title = utf8.empty() ? "tavo" : utf8;
+  if (windowHandle() != nullptr) SDL_SetWindowTitle(windowHandle(), title.c_str());
+}
+
+const std::string& windowTitleText() { return title; }

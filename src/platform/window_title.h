@@ -1,0 +1,10 @@
+// The window's title: what the game says outside the original's screen
+// (the winner of the last race). Kept while no window is open and given to
+// the next one.
+#pragma once
+
+#include <string>
+
+// UTF-8. An empty title shows the program's name.
+void setWindowTitle(const std::string& utf8);
+const std::string& windowTitleText();

@@ -1,0 +1,93 @@
+// The closing notice of whole runs of the built tavo: the races of the run
+// with every lap's time, the best lap, the time and the winner, compared
+// byte for byte. A scripted run counts its time by the script's clock, so
+// the figures are exact: 25 frames are one second here.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_run.h"
+#include "temp_folder.h"
+
+namespace {
+
+const std::string SEPARATOR = "\n" + std::string(52, '-');
+const std::string MAKERS_NOTICE = "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\xC3\xBCr Linux. Gute Fahrt!";
+
+ProgramResult runScript(const TempFolder& folder, const std::string& script) {
+  ProgramRun run = programRun(builtExecutable(), {"--headless", "--script", folder.write("race.txt", script)});
+  run.input = StandardInput::DevNull;
+  run.timeLimitSeconds = 60;
+  run.environment = {{"XDG_DATA_HOME", folder.path + "/data"}};
+  return runTavo(run);
+}
+
+std::string closingNotice(const std::string& out) {
+  const size_t at = out.find(SEPARATOR);
+  return at == std::string::npos ? "" : out.substr(at);
+}
+
+// Two players at the slow level on the oval of track 1, at the game's pace.
+// The start signal comes in frame 75; the left car crosses the counting
+// point in frames 90, 297, 456, 613, ... 1712, the right one in 90, 307,
+// 476, ... 1655 (its ninth lap): the lap messages of the same run show them.
+TEST(RaceResultsNotice, ATwoPlayerRaceShowsEveryLapTheWinnerAndTheGap) {
+  TempFolder folder("tavo-results-");
+  const ProgramResult r = runScript(folder,
+                                    "clock 25\n"
+                                    "keys 1\n"
+                                    "at 2 B\n"
+                                    "at 76 W\n"
+                                    "at 76.1 O\n"
+                                    "end 2000\n");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(closingNotice(r.out), SEPARATOR + MAKERS_NOTICE +
+                                      "\n"
+                                      "\nRennen 1 auf Bahn 1:  links Spieler, rechts Spieler"
+                                      "\nRunde      links  rechts"
+                                      "\n1            8.3     8.7"
+                                      "\n2            6.4     6.8"
+                                      "\n3            6.3     6.7"
+                                      "\n4            6.3     6.8"
+                                      "\n5            6.3     6.7"
+                                      "\n6            6.3     6.8"
+                                      "\n7            6.3     6.7"
+                                      "\n8            6.3     6.8"
+                                      "\n9            6.3     6.7"
+                                      "\n10           6.3       -"
+                                      "\nRunden        10       9"
+                                      "\nGesamt      65.5    63.2"
+                                      "\nBeste        6.3     6.7"
+                                      "\nSieger: links (Spieler), 4.0 s vor rechts nach Runde 9" +
+                                      SEPARATOR + "\n");
+}
+
+// A race given up with Esc, then one against the computer that it wins; a
+// run without a race (Esc at the prompt) keeps the maker's notice alone.
+TEST(RaceResultsNotice, EveryRaceOfTheRunIsListedInItsOrder) {
+  TempFolder folder("tavo-results-");
+  const ProgramResult r = runScript(folder,
+                                    "clock 25\n"
+                                    "keys 1\n"
+                                    "at 2 B\n"
+                                    "at 76 E\n"
+                                    "at 200 Esc\n"
+                                    "at 210 R\n"
+                                    "end 2500\n");
+  ASSERT_FALSE(r.timedOut);
+  const std::string notice = closingNotice(r.out);
+  const size_t first = notice.find("\nRennen 1 auf Bahn 1:  links Spieler, rechts Spieler\n");
+  const size_t second = notice.find("\nRennen 2 auf Bahn 1:  links Computer, rechts Spieler\n");
+  ASSERT_NE(first, std::string::npos) << notice;
+  ASSERT_NE(second, std::string::npos) << notice;
+  EXPECT_LT(first, second);
+  EXPECT_NE(notice.find("\nAbgebrochen, kein Sieger\n\nRennen 2"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("\nSieger: links (Computer), 10 Runden vor rechts" + SEPARATOR + "\n"), std::string::npos)
+      << notice;
+
+  const ProgramResult none = runScript(folder, "keys Esc\n");
+  EXPECT_EQ(closingNotice(none.out), SEPARATOR + MAKERS_NOTICE + SEPARATOR + "\n");
+}
+
+}  // namespace

@@ -7,16 +7,21 @@
 #include "raster/screen.h"
 #include "session/race_session.h"
 #include "support/console.h"
+#include "support/program_exit.h"
 
 namespace {
 
-// A picture that cannot be written is reported; the run goes on to its report.
-void writeScreenshot() { screenWriteScreenshot(); }
+// A picture that cannot be written is reported; the run goes on to its
+// report, and its status tells of the failure.
+void writeScreenshot() {
+  if (!screenWriteScreenshot()) noteExitFailure(EXIT_STATUS_FAILURE);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   keepStandardStreamsOpen();
+  catchEndSignals();
   FrontEndOptions options;
   char error[256];
   if (parseFrontEndOptions(argc, argv, &options, error, sizeof error) != 0) {
@@ -25,11 +30,11 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(frontEndUsage(), stdout);
-    return 0;
+    programExit(0);
   }
   if (options.version) {
     std::puts("tavo " TAVO_VERSION);
-    return 0;
+    programExit(0);
   }
   screenUseHeadless(options.headless);
   if (options.screenshotPath != nullptr) {

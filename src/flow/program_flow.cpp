@@ -14,6 +14,7 @@
 #include "support/ascii.h"
 #include "support/console.h"
 #include "support/error_report.h"
+#include "support/program_exit.h"
 #include "support/program_path.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"
@@ -46,6 +47,9 @@ struct Entry {
   char trackDigit;
   char sectionKey[4];
   TextDatabase database;
+  bool raceRan;        // the race loop has been entered
+  bool pictureKept;    // the picture before graphics close has been taken
+  bool reportPrinted;
 };
 
 Entry entry;
@@ -76,6 +80,23 @@ void printClosingNotice() {
   conWrite(raceResultsNotice().c_str());
   conWrite(SEPARATOR);
   conWrite("\n");
+}
+
+// The screenshot of the race's last picture, once: at the race's end, or
+// as the first clean-up when a signal or a lost display cuts the race off.
+void keepPicture() {
+  if (!entry.raceRan || entry.pictureKept) return;
+  entry.pictureKept = true;
+  if (beforeGraphicsClose != nullptr) beforeGraphicsClose();
+}
+
+// The report after a race, once: at its normal end, or as a clean-up
+// whatever else ends the program after the race began.
+void printReport() {
+  if (!entry.raceRan || entry.reportPrinted) return;
+  entry.reportPrinted = true;
+  printEndReport(race.framesPerSecond, entry.trackDigit);
+  printClosingNotice();
 }
 
 }  // namespace
@@ -121,11 +142,13 @@ int runProgram(int argc, char** argv) {
   // mode is still open, as the original did.
   layOutTrack();
   drawPlan();
+  entry.raceRan = true;
+  registerCleanup(EXIT_KEEP_WORK, keepPicture);
+  registerCleanup(EXIT_FINAL_WORDS, printReport);
   runRace();
-  if (beforeGraphicsClose != nullptr) beforeGraphicsClose();
+  keepPicture();
   cleardevice();
   closegraph();
-  printEndReport(race.framesPerSecond, entry.trackDigit);
-  printClosingNotice();
+  printReport();
   return 0;
 }

@@ -2,13 +2,15 @@
 // ANSI screen control only on a terminal, keys from the terminal in
 // non-canonical mode or byte by byte from a pipe or file.
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -24,15 +26,22 @@ namespace {
 // How long a lone Esc waits for the rest of a sequence: short enough that
 // Esc feels immediate in a game, long enough for a terminal's burst.
 constexpr int ESCAPE_WAIT_MS = 40;
+// How long the clean-ups after a signal may take before the program gives
+// them up and ends at once (a report blocked on a stopped terminal).
+constexpr unsigned END_GRACE_SECONDS = 5;
 
 struct TerminalState {
   int stdoutIsTty = -1;  // -1: not asked yet
   int stdinIsTty = -1;
-  bool rawActive = false;
-  bool handlersInstalled = false;
+  int screenControl = -1;  // -1: not asked yet; 1: the terminal takes ANSI screen codes
+  bool rawWanted = false;  // keys are read key by key from the terminal
+  volatile sig_atomic_t rawActive = 0;  // the terminal is in our raw mode now
+  bool signalsCaught = false;
+  bool cleanupRegistered = false;
   struct termios saved = {};
   KeyDecoder decoder = {};
   BellHook bell = nullptr;
+  int outputError = 0;
 };
 
 TerminalState term;
@@ -55,67 +64,161 @@ bool stdinIsTerminal() {
   return term.stdinIsTty == 1;
 }
 
+// Whether the terminal database describes this terminal. The program keeps
+// to the ANSI codes every described screen terminal understands, but sends
+// nothing to a terminal that is "dumb", unnamed or unknown.
+bool terminalDescribed(const char* name) {
+  if (name == nullptr || *name == '\0' || std::strcmp(name, "dumb") == 0 || std::strchr(name, '/') != nullptr)
+    return false;
+  std::string dirs;
+  auto addDir = [&dirs](const char* dir) {
+    if (dir != nullptr && *dir != '\0') dirs += std::string(dir) + ":";
+  };
+  addDir(std::getenv("TERMINFO"));
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') addDir((std::string(home) + "/.terminfo").c_str());
+  addDir(std::getenv("TERMINFO_DIRS"));
+  addDir("/etc/terminfo:/lib/terminfo:/usr/share/terminfo:/usr/lib/terminfo");
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+  size_t from = 0;
+  while (from < dirs.size()) {
+    const size_t colon = dirs.find(':', from);
+    const std::string dir = dirs.substr(from, colon - from);
+    from = colon + 1;
+    if (dir.empty()) continue;
+    for (const std::string& sub : {std::string(1, name[0]), std::string(hex)}) {
+      struct stat entry;
+      if (stat((dir + "/" + sub + "/" + name).c_str(), &entry) == 0 && S_ISREG(entry.st_mode)) return true;
+    }
+  }
+  return false;
+}
+
+bool screenControl() {
+  if (term.screenControl < 0) {
+    const int saved = errno;
+    term.screenControl = stdoutIsTerminal() && terminalDescribed(std::getenv("TERM")) ? 1 : 0;
+    errno = saved;
+  }
+  return term.screenControl == 1;
+}
+
+// Keeps the first failure of standard output for the end of the program.
+void noteOutput() {
+  if (term.outputError == 0 && std::ferror(stdout)) term.outputError = errno != 0 ? errno : EIO;
+}
+
+// Async-signal-safe.
+bool inForeground() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground != -1 && foreground == getpgrp();
+}
+
+// Sets the terminal, also from a process group in the background (at the
+// end of a job sent there), which would otherwise be stopped by SIGTTOU
+// until it is brought back. Async-signal-safe.
+bool setTerminal(const struct termios* settings) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  const bool done = tcsetattr(STDIN_FILENO, TCSAFLUSH, settings) == 0;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return done;
+}
+
 void restoreTerminal() {
   if (term.rawActive) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &term.saved);
-    term.rawActive = false;
+    setTerminal(&term.saved);
+    term.rawActive = 0;
   }
 }
 
-void onFatalSignal(int sig) {
-  // Only async-signal-safe calls here: put the terminal back, then let the
-  // signal end the process as it would have without us.
-  if (term.rawActive) tcsetattr(STDIN_FILENO, TCSAFLUSH, &term.saved);
+// Ends the process from a signal handler, where no clean-up can run: the
+// terminal back as it was, a word about what is left, then the signal's
+// own end. Only async-signal-safe calls.
+[[noreturn]] void endAtOnce(int sig) {
+  if (term.rawActive) setTerminal(&term.saved);
+  writeEmergencyNote();
   signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(sig);
+  _exit(128 + sig);
 }
 
-void onStop(int) {
-  if (term.rawActive) tcsetattr(STDIN_FILENO, TCSAFLUSH, &term.saved);
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
+// The first ending signal asks the program to end at its next safe point,
+// through all its clean-ups; a second one, or clean-ups that take too
+// long, end it at once.
+void onEndSignal(int sig) {
+  const int saved = errno;
+  if (requestEndBySignal(sig)) {
+    alarm(END_GRACE_SECONDS);
+    errno = saved;
+    return;
+  }
+  // More output meeting the closed pipe while the clean-ups run.
+  if (sig == SIGPIPE) {
+    errno = saved;
+    return;
+  }
+  endAtOnce(sig);
 }
+
+void onGraceOver(int) { endAtOnce(endSignal() != 0 ? endSignal() : SIGALRM); }
 
 void enterRawMode();
 
-void onContinue(int) {
-  signal(SIGTSTP, onStop);
+void onStop(int) {
+  const int saved = errno;
   if (term.rawActive) {
-    term.rawActive = false;
-    enterRawMode();
+    setTerminal(&term.saved);
+    term.rawActive = 0;
   }
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  errno = saved;
 }
 
-void installHandlers() {
-  if (term.handlersInstalled) return;
-  term.handlersInstalled = true;
-  // SIGPIPE too: "tavo | head" ends the program at its next output while the
-  // keys come raw. A signal the program was started with ignored (nohup,
-  // a shell that ignores SIGPIPE) stays ignored.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-    struct sigaction current;
-    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    signal(sig, onFatalSignal);
-  }
-  signal(SIGTSTP, onStop);
-  signal(SIGCONT, onContinue);
-  registerCleanup(restoreTerminal);
+void catchSignal(int sig, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+}
+
+// Continued in the foreground (fg): the keys come key by key again. In the
+// background (bg) the terminal is not the program's: it stays as the shell
+// has it, and the window goes on.
+void onContinue(int) {
+  const int saved = errno;
+  catchSignal(SIGTSTP, onStop);
+  if (term.rawWanted && !term.rawActive && inForeground()) enterRawMode();
+  errno = saved;
 }
 
 void enterRawMode() {
-  if (term.rawActive) return;
+  term.rawWanted = true;
+  if (term.rawActive || !inForeground()) return;
   struct termios raw;
   if (tcgetattr(STDIN_FILENO, &raw) != 0) return;
   term.saved = raw;
-  installHandlers();
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IXON));  // Enter gives 13 as on DOS
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) term.rawActive = true;
+  if (setTerminal(&raw)) term.rawActive = 1;
 }
 
-// Waits up to timeoutMs (-1: forever) for input; true when a read will not block.
+// Waits up to timeoutMs (-1: forever) for input; true when a read will not
+// block. False also when a signal asks the program to end.
 bool inputReady(int timeoutMs) {
   struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
   for (;;) {
@@ -123,6 +226,7 @@ bool inputReady(int timeoutMs) {
     if (ready > 0) return true;  // data, end of file or an error: read tells which
     if (ready == 0) return false;
     if (errno != EINTR) return true;
+    if (endSignal() != 0) return false;
   }
 }
 
@@ -137,11 +241,17 @@ bool readInput(unsigned char* buffer, size_t size, ssize_t* got) {
 }
 
 void pollTerminal(int mayWait) {
+  if (!term.cleanupRegistered) {
+    term.cleanupRegistered = true;
+    registerCleanup(EXIT_RESTORE_TERMINAL, restoreTerminal);
+  }
+  catchEndSignals();
   enterRawMode();
   unsigned char buffer[64];
   while (keyQueueEmpty()) {
     int timeout = keyDecoderWaiting(&term.decoder) ? ESCAPE_WAIT_MS : (mayWait ? -1 : 0);
     if (!inputReady(timeout)) {
+      if (endSignal() != 0) return;
       if (keyDecoderWaiting(&term.decoder)) {
         keyDecoderTimeout(&term.decoder);
         continue;
@@ -162,7 +272,7 @@ void pollTerminal(int mayWait) {
 void pollPipe(int mayWait) {
   // Byte by byte, so that the program takes exactly the keys it asks for and
   // the rest of the input stays for later phases.
-  if (!mayWait && !inputReady(0)) return;
+  if (!inputReady(mayWait ? -1 : 0)) return;
   unsigned char byte = 0;
   ssize_t got = 0;
   if (readInput(&byte, 1, &got)) {
@@ -178,6 +288,7 @@ void writeConverted(const char* text, size_t length) {
     size_t n = cp437ToUtf8(static_cast<unsigned char>(text[i]), out);
     std::fwrite(out, 1, n, stdout);
   }
+  noteOutput();
 }
 
 }  // namespace
@@ -192,12 +303,33 @@ void terminalKeyPoll(int mayWait) {
 
 void setBellHook(BellHook hook) { term.bell = hook; }
 
+void catchEndSignals() {
+  if (term.signalsCaught) return;
+  term.signalsCaught = true;
+  // SIGPIPE too: "tavo | head" ends the program at its next output. A
+  // signal the program was started with ignored (nohup, a shell that
+  // ignores SIGPIPE) stays ignored.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    struct sigaction current;
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    catchSignal(sig, onEndSignal);
+  }
+  catchSignal(SIGALRM, onGraceOver);
+  catchSignal(SIGTSTP, onStop);
+  catchSignal(SIGCONT, onContinue);
+  // A file grown past the size limit fails its write, which is reported
+  // like a full disk, instead of killing the program with the file half done.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 void clrscr() {
-  if (stdoutIsTerminal()) std::fputs("\x1b[2J\x1b[H", stdout);
+  if (screenControl()) std::fputs("\x1b[2J\x1b[H", stdout);
+  noteOutput();
 }
 
 void clreol() {
-  if (stdoutIsTerminal()) std::fputs("\x1b[K", stdout);
+  if (screenControl()) std::fputs("\x1b[K", stdout);
+  noteOutput();
 }
 
 void conPrintf(const char* format, ...) {
@@ -228,7 +360,7 @@ void conPutc(int ch) {
   char byte = static_cast<char>(ch);
   writeConverted(&byte, 1);
   if (ch == 7) {
-    std::fflush(stdout);
+    conFlush();
     if (term.bell != nullptr) term.bell();
   }
 }
@@ -242,4 +374,9 @@ void conPerror(const char* prefix) {
   std::fflush(stderr);
 }
 
-void conFlush() { std::fflush(stdout); }
+void conFlush() {
+  std::fflush(stdout);
+  noteOutput();
+}
+
+int conOutputError() { return term.outputError; }

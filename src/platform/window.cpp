@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_connection.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "platform/window_keys.h"
@@ -18,7 +19,9 @@
 #include "raster/palette.h"
 #include "raster/presenter.h"
 #include "raster/screen.h"
+#include "support/console.h"
 #include "support/key_input.h"
+#include "support/program_exit.h"
 
 namespace {
 
@@ -61,6 +64,19 @@ struct Window {
 
 Window win;
 
+// The display is gone: like a closed window the program ends, but at once
+// and without one more word to the display (every call would only meet
+// the broken connection again). What the player made, the report and the
+// terminal are seen to by the program's end.
+[[noreturn]] void displayLost() {
+  win.window = nullptr;
+  win.surface = nullptr;
+  win.videoInitialised = false;
+  endWithoutLibraryExit();
+  std::fprintf(stderr, "\ntavo: the connection to the display was lost\n");
+  programExit(EXIT_STATUS_DISPLAY_LOST);
+}
+
 bool initVideo(std::string& error) {
   if (win.videoInitialised) return true;
   // The window's surface stays in memory and goes to the display as it is;
@@ -83,6 +99,7 @@ bool initVideo(std::string& error) {
     return false;
   }
   win.videoInitialised = true;
+  if (driver == "x11") watchDisplayConnection(displayLost);
   return true;
 }
 
@@ -327,7 +344,7 @@ void windowKeyPoll(int mayWait) {
   if (win.window == nullptr) return;
   showIfDue(mayWait != 0);
   pumpEvents();
-  while (mayWait != 0 && keyQueueEmpty() && !win.closedByUser && win.window != nullptr) {
+  while (mayWait != 0 && keyQueueEmpty() && !win.closedByUser && win.window != nullptr && endSignal() == 0) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, KEY_WAIT_MS) != 0) windowHandleEvent(event);
     pumpEvents();

@@ -97,7 +97,7 @@ void initgraph(int* driver, int* mode, const char* path) {
   static bool cleanupRegistered = false;
   if (!cleanupRegistered) {
     // A failure that ends the program in graphics mode still closes the window.
-    registerCleanup(closeAtExit);
+    registerCleanup(EXIT_CLOSE_DISPLAY, closeAtExit);
     cleanupRegistered = true;
   }
   if (driver != nullptr) *driver = d;

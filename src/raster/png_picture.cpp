@@ -2,10 +2,34 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// Where libpng's bytes go, and the system's reason when they could not.
+struct PngTarget {
+  std::FILE* file;
+  int writeErrno;
+};
+
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* target = static_cast<PngTarget*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, target->file) != length) {
+    target->writeErrno = errno != 0 ? errno : EIO;
+    png_error(png, "write error");
+  }
+}
+
+void pngFlush(png_structp png) {
+  auto* target = static_cast<PngTarget*>(png_get_io_ptr(png));
+  if (std::fflush(target->file) != 0) {
+    target->writeErrno = errno != 0 ? errno : EIO;
+    png_error(png, "write error");
+  }
+}
 
 void pngError(png_structp png, png_const_charp message) {
   auto* error = static_cast<std::string*>(png_get_error_ptr(png));
@@ -43,11 +67,13 @@ bool writePalettePng(std::FILE* file, const uint8_t* indices, int width, int hei
     error = "out of memory";
     return false;
   }
+  PngTarget target = {file, 0};
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
+    if (target.writeErrno != 0) error = std::strerror(target.writeErrno);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &target, pngWrite, pngFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, entries.data(), colours);
@@ -57,7 +83,7 @@ bool writePalettePng(std::FILE* file, const uint8_t* indices, int width, int hei
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file) != 0 || std::ferror(file)) {
-    error = "write error";
+    error = std::strerror(errno != 0 ? errno : EIO);
     return false;
   }
   return true;

@@ -2,11 +2,8 @@
 // framebuffer either nowhere (headless) or in the window.
 #include "raster/screen.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "raster/png_picture.h"
 #include "raster/presenter.h"
 #include "raster/text_screen.h"
+#include "support/replacing_file.h"
 
 namespace {
 
@@ -73,27 +71,36 @@ bool screenWriteScreenshot() {
   return false;
 }
 
+namespace {
+
+// Written to a temporary file and renamed over the path only when whole, so
+// that a failed picture leaves an earlier one as it was; a device or FIFO
+// that the path names is written in place and never removed.
+bool savePicture(const char* path, bool noReplace, PictureShape shape, std::string& error) {
+  ReplacingFile file;
+  if (!replacingFileOpen(file, path, noReplace)) {
+    error = std::strerror(file.error);
+    return false;
+  }
+  if (!writePicture(file.file, shape, error)) {
+    replacingFileAbandon(file);
+    return false;
+  }
+  if (!replacingFileCommit(file)) {
+    error = std::strerror(file.error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool screenSavePicture(const char* path, PictureShape shape, std::string& error) {
   if (path == nullptr || *path == '\0') {
     error = "no file name";
     return false;
   }
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  // Only a plain file is taken away after a failed write: a device or pipe
-  // that the path names (/dev/full) is not the program's to remove.
-  struct stat target;
-  const bool plainFile = fstat(fileno(file), &target) == 0 && S_ISREG(target.st_mode);
-  const bool written = writePicture(file, shape, error);
-  if (std::fclose(file) != 0 && written) {
-    error = std::strerror(errno);
-    return false;
-  }
-  if (!written && plainFile) std::remove(path);
-  return written;
+  return savePicture(path, false, shape, error);
 }
 
 std::string screenSaveNumberedPicture(const char* directory, std::string& error) {
@@ -102,30 +109,10 @@ std::string screenSaveNumberedPicture(const char* directory, std::string& error)
     char name[32];
     std::snprintf(name, sizeof name, "tavo-%04d.png", n);
     const std::string path = dir + "/" + name;
-    // O_EXCL: a file that exists, or appears meanwhile, is never replaced.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      error = std::strerror(errno);
-      return "";
-    }
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-      error = std::strerror(errno);
-      ::close(fd);
-      ::unlink(path.c_str());
-      return "";
-    }
-    const bool written = writePicture(file, PictureShape::FourByThree, error);
-    if (std::fclose(file) != 0 && written) {
-      error = std::strerror(errno);
-      ::unlink(path.c_str());
-      return "";
-    }
-    if (!written) {
-      ::unlink(path.c_str());
-      return "";
-    }
+    // A file that exists, or appears meanwhile, is never replaced.
+    struct stat existing;
+    if (lstat(path.c_str(), &existing) == 0) continue;
+    if (!savePicture(path.c_str(), true, PictureShape::FourByThree, error)) return "";
     return path;
   }
   error = "all picture numbers up to 9999 are taken";

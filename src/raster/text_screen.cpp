@@ -195,9 +195,8 @@ bool textScreenOpenPresenter(std::string& error) {
   }
   screen.presented = true;
   if (!screen.cleanupRegistered) {
-    // Registered after the presenter's own start, so it runs before the
-    // clean-ups registered earlier (the terminal's) at the end.
-    registerCleanup(closeAtExit);
+    // Closed with the display, before the report and the terminal.
+    registerCleanup(EXIT_CLOSE_DISPLAY, closeAtExit);
     screen.cleanupRegistered = true;
   }
   presenterShow();

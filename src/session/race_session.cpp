@@ -1,12 +1,7 @@
 #include "session/race_session.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "platform/frame_pacer.h"
 #include "platform/wall_clock.h"
@@ -15,6 +10,7 @@
 #include "support/console.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
+#include "support/replacing_file.h"
 
 namespace {
 
@@ -30,12 +26,18 @@ struct Session {
   bool inRace = false;
   int32_t latchedSecond = 0;  // the clock of the current frame
   bool latched = false;
-  // Recording.
+  // The lane step whose key read comes next or is under way, and whether
+  // that read has been made: where an interrupted race's input ended.
+  int32_t keyFrame = 0;
+  int16_t keyLane = 0;
+  bool keyReadDone = false;
+  // Recording: every line goes to the file as it is made, so a run of any
+  // length takes no memory for it, and a killed run leaves all but the
+  // moment of its end in the temporary file.
   bool recording = false;
-  bool written = false;
-  std::string recordPath;
-  std::vector<int16_t> recordedPromptKeys;
-  std::string recordedRace;  // the lines of the race, in order
+  bool recordFinished = false;
+  bool recordFailed = false;
+  ReplacingFile record;
   int32_t recordedSecond = 0;
   bool haveRecordedSecond = false;
   int32_t endFrame = -1;
@@ -45,6 +47,9 @@ struct Session {
 Session session;
 bool cleanupRegistered = false;  // once per process, whatever sessions follow
 LaneMessageListener laneMessageListener = nullptr;
+// Told on the error stream when the program must end at once, from a
+// signal handler: where the recording so far is kept.
+char emergencyNote[4200];
 
 ClockSource realClock = monotonicSeconds;
 
@@ -78,21 +83,41 @@ void scriptKeyPoll(int mayWait) {
   if (mayWait) keyQueueClose();
 }
 
+void recordingFailed() {
+  session.recordFailed = true;
+  setEmergencyNote(nullptr);
+  const bool replacing = !session.record.temporary.empty();
+  std::fprintf(stderr, "\ntavo: cannot write the recording %s%s\n", replacingFileReason(session.record).c_str(),
+               replacing ? "; an earlier file there stays as it was" : "");
+  replacingFileAbandon(session.record);
+  noteExitFailure(EXIT_STATUS_FAILURE);
+}
+
+void recordLine(const std::string& line) {
+  if (!session.recording || session.recordFailed || session.recordFinished) return;
+  if (!replacingFileWrite(session.record, line + "\n")) recordingFailed();
+}
+
+void recordPromptKeys(const std::vector<int16_t>& codes) {
+  if (codes.empty()) return;
+  std::string line = "keys";
+  // Appended piece by piece: " " + a temporary string makes GCC 12 warn
+  // falsely of overlapping copies (-Wrestrict) in an optimised build.
+  for (int16_t code : codes) {
+    line += ' ';
+    line += scriptKeyToken(code);
+  }
+  recordLine(line);
+}
+
 // Before the race the recorder sees the keys as they arrive from the terminal.
 void recordingKeyPoll(int mayWait) {
   terminalKeyPoll(mayWait);
   if (!session.recording || session.inRace) return;
-  std::vector<int> arrived;
-  while (!keyQueueEmpty()) arrived.push_back(getch());
-  for (int code : arrived) {
-    session.recordedPromptKeys.push_back(static_cast<int16_t>(code));
-    keyQueuePush(code);
-  }
-}
-
-void recordLine(const std::string& line) {
-  session.recordedRace += line;
-  session.recordedRace += '\n';
+  std::vector<int16_t> arrived;
+  while (!keyQueueEmpty()) arrived.push_back(static_cast<int16_t>(getch()));
+  for (int16_t code : arrived) keyQueuePush(code);
+  recordPromptKeys(arrived);
 }
 
 void recordSecondIfChanged() {
@@ -131,6 +156,9 @@ bool inputEnded(int16_t lane) {
 }
 
 void onKeyReadDue(int16_t lane) {
+  session.keyFrame = session.frame;
+  session.keyLane = lane;
+  session.keyReadDone = false;
   if (session.keys != KeySourceKind::Script) return;
   // Keys pressed in a window while a script or recording plays are dropped.
   while (!keyQueueEmpty()) getch();
@@ -149,6 +177,7 @@ void onKeyReadDue(int16_t lane) {
 }
 
 void onKeyRead(int code, int16_t lane) {
+  session.keyReadDone = true;
   if (!session.recording) return;
   const std::string at = std::to_string(session.frame) + "." + std::to_string(lane);
   if (code == KEY_INPUT_CLOSED) {
@@ -166,6 +195,10 @@ void onLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t e
                  endsRace ? " ends the race" : "", text);
 }
 
+void recordEnd() {
+  recordLine("end " + std::to_string(session.endFrame) + "." + std::to_string(session.endLane));
+}
+
 void onRaceEnds() {
   raceResultsFrameEnded();
   session.inRace = false;
@@ -173,56 +206,60 @@ void onRaceEnds() {
     session.endFrame = session.frame + 1;
     session.endLane = 0;
   }
+  recordEnd();
 }
 
-void writeRecording() {
-  if (!session.recording || session.written) return;
-  session.written = true;
-  std::FILE* file = std::fopen(session.recordPath.c_str(), "wb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "tavo: cannot write the recording %s: %s\n", session.recordPath.c_str(), std::strerror(errno));
-    return;
+// The recording is complete: where its input ended, then it takes the
+// place of the file at its path. Also the clean-up of every end of the
+// program, a signal or a lost display in the middle of a race included.
+void finishRecording() {
+  if (!session.recording || session.recordFinished) return;
+  if (!session.recordFailed && session.inRace && session.endFrame < 0) {
+    // The race was cut off: the input ends at the key read it had come to.
+    session.endFrame = session.keyFrame + (session.keyReadDone && session.keyLane == 1 ? 1 : 0);
+    session.endLane = session.keyReadDone ? static_cast<int16_t>(1 - session.keyLane) : session.keyLane;
+    recordEnd();
   }
-  std::string text = "# tavo session recording: replay with tavo --replay FILE\n";
-  text += "clock 0\n";
+  session.recordFinished = true;
+  if (session.recordFailed) return;
+  setEmergencyNote(nullptr);
+  const bool replacing = !session.record.temporary.empty();
+  if (!replacingFileCommit(session.record)) {
+    session.recordFailed = true;
+    std::fprintf(stderr, "\ntavo: cannot write the recording %s%s\n", replacingFileReason(session.record).c_str(),
+                 replacing ? "; an earlier file there stays as it was" : "");
+    noteExitFailure(EXIT_STATUS_FAILURE);
+  }
+}
+
+// Opened before the run, so that a path that cannot take the recording is
+// told at once and no played session is lost for it; the header is written
+// at once too, so that even a run killed at its start leaves a script.
+bool startRecording(const char* path, const std::vector<int16_t>& promptKeys, std::string& error) {
+  if (!replacingFileOpen(session.record, path, false)) {
+    error = "cannot write the recording " + replacingFileReason(session.record);
+    return false;
+  }
+  session.recording = true;
+  if (!session.record.temporary.empty()) {
+    std::snprintf(emergencyNote, sizeof emergencyNote, "\ntavo: the recording so far is in %s\n",
+                  session.record.temporary.c_str());
+    setEmergencyNote(emergencyNote);
+  }
+  recordLine("# tavo session recording: replay with tavo --replay FILE");
+  recordLine("clock 0");
   // The frames per second of the session's time: the pace, or the virtual
   // clock of a script played while recording, so that a replay counts the
   // same times.
-  text += "pace " + std::to_string(raceResultsRate()) + "\n";
-  if (!session.recordedPromptKeys.empty()) {
-    text += "keys";
-    // Appended piece by piece: " " + a temporary string makes GCC 12 warn
-    // falsely of overlapping copies (-Wrestrict) in an optimised build.
-    for (int16_t code : session.recordedPromptKeys) {
-      text += ' ';
-      text += scriptKeyToken(code);
-    }
-    text += "\n";
-  }
-  text += session.recordedRace;
-  if (session.endFrame >= 0)
-    text += "end " + std::to_string(session.endFrame) + "." + std::to_string(session.endLane) + "\n";
-  // A full disk shows only when the data is written out, often only when the
-  // file is closed: a recording that did not get there whole is reported.
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::fprintf(stderr, "tavo: cannot write the recording %s: %s\n", session.recordPath.c_str(),
-                 std::strerror(written ? errno : writeErrno));
-  }
-}
-
-// The recording is written when the run ends; a path that cannot take it is
-// told before the run, so that no played session is lost for it. The file
-// is not emptied here: that happens only when the recording is written.
-bool recordingPathWritable(const char* path, std::string& error) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::string("cannot write the recording ") + path + ": " + std::strerror(errno);
+  recordLine("pace " + std::to_string(raceResultsRate()));
+  // A played script's keys go straight into the queue, past the terminal
+  // that the recorder watches; without them its recording replayed a run
+  // that never chose a track.
+  recordPromptKeys(promptKeys);
+  if (session.recordFailed) {
+    error = "cannot write the recording " + replacingFileReason(session.record);
     return false;
   }
-  close(fd);
   return true;
 }
 
@@ -297,7 +334,7 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
       return false;
     }
   }
-  if (settings.recordPath != nullptr && !recordingPathWritable(settings.recordPath, error)) return false;
+  finishRecording();
   session = Session{};
   session.active = true;
   // Played scripts and recordings run as fast as they can without a window;
@@ -306,30 +343,28 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   int rate = settings.framesPerSecond;
   if (rate <= 0 && settings.replayPath != nullptr) rate = script.pace;
   setFrameRate(rate);
+  beginRaceResults(timingRate(playPath != nullptr ? &script : nullptr));
+  if (settings.recordPath != nullptr) {
+    if (!startRecording(settings.recordPath, playPath != nullptr ? script.promptKeys : std::vector<int16_t>{}, error)) {
+      session = Session{};
+      return false;
+    }
+    if (!cleanupRegistered) {
+      registerCleanup(EXIT_KEEP_WORK, finishRecording);
+      cleanupRegistered = true;
+    }
+  }
   if (playPath != nullptr) {
     startScript(script);
   } else if (settings.recordPath != nullptr) {
     setKeySource(recordingKeyPoll);
-  }
-  beginRaceResults(timingRate(playPath != nullptr ? &script : nullptr));
-  if (settings.recordPath != nullptr) {
-    session.recording = true;
-    session.recordPath = settings.recordPath;
-    // A played script's keys go straight into the queue, past the terminal
-    // that the recorder watches; without them its recording replayed a run
-    // that never chose a track.
-    if (playPath != nullptr) session.recordedPromptKeys = script.promptKeys;
-    if (!cleanupRegistered) {
-      registerCleanup(writeRecording);
-      cleanupRegistered = true;
-    }
   }
   installHooks();
   return true;
 }
 
 void finishRaceSession() {
-  writeRecording();
+  finishRecording();
   setRaceHooks(RaceHooks{});
   setClockSource(nullptr);
   setKeySource(nullptr);

@@ -21,6 +21,15 @@ void putch(int ch);
 // "prefix: <text of errno>" and a line break on the error stream, as perror does.
 void conPerror(const char* prefix);
 void conFlush();
+// The system's error number of the first write to standard output that
+// failed (a full disk, a closed pipe), 0 while every write went through.
+int conOutputError();
+
+// Catches the signals that end the program (Ctrl-C, SIGTERM, a closed
+// terminal or pipe), so that it ends through programExit with its
+// clean-ups, and the ones that would only stop it in the wrong place.
+// Called once at the start; a signal started as ignored stays ignored.
+void catchEndSignals();
 
 // getch returns this once the input has ended (closed standard input, the
 // end of a script); it never blocks after that. Each caller decides what the

@@ -1,5 +1,6 @@
 #include "support/console.h"
 #include "support/key_input.h"
+#include "support/program_exit.h"
 
 namespace {
 
@@ -45,14 +46,23 @@ int keyQueueEmpty() { return queue.count == 0; }
 
 void setKeySource(KeyPoll poll) { queue.poll = poll != nullptr ? poll : terminalKeyPoll; }
 
+// Every look for keys is a safe point where a signal that asked the program
+// to end takes it out through its clean-ups: every phase looks for keys
+// often (the race every frame), and every wait for keys is one.
 int kbhit() {
+  leaveIfEndRequested();
   if (queue.count == 0 && !queue.closed) queue.poll(0);
+  leaveIfEndRequested();
   return queue.count > 0 || queue.closed;
 }
 
 int getch() {
   conFlush();
-  while (queue.count == 0 && !queue.closed) queue.poll(1);
+  for (;;) {
+    leaveIfEndRequested();
+    if (queue.count > 0 || queue.closed) break;
+    queue.poll(1);
+  }
   if (queue.count == 0) return KEY_INPUT_CLOSED;
   return takeKey();
 }

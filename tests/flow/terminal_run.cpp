@@ -59,6 +59,8 @@ TerminalRun runOnTerminal(const std::string& executable, const std::string& wait
     dup2(slave, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
+    // A terminal the terminal database knows, whatever the tests run under.
+    setenv("TERM", "xterm", 1);
     execv(executable.c_str(), argv);
     _exit(127);
   }

@@ -87,6 +87,8 @@ struct WrapCase {
   int32_t firstSecond;  // the clock's reading at frame 0
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 class WrapDuringTheRace : public WrappingClock, public testing::WithParamInterface<WrapCase> {};
 
 // Two players at the slow level for ten laps (about 65 s): the wrap comes

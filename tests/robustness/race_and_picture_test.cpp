@@ -22,10 +22,11 @@ ProgramRun raceRun(const ProgramDirectory& dir, std::initializer_list<std::strin
   return run;
 }
 
-void expectWholeRun(const ProgramResult& result) {
+// status: 1 when a picture asked for could not be written.
+void expectWholeRun(const ProgramResult& result, int status = 0) {
   ASSERT_FALSE(result.timedOut) << "the race loop did not end with the input";
   ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "\n" << result.err;
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, status) << result.err;
   EXPECT_NE(result.out.find(REPORT_START), std::string::npos) << result.out;
   EXPECT_TRUE(endsWith(result.out, CLOSING_SEPARATOR)) << result.out;
 }
@@ -61,13 +62,14 @@ void PrintTo(const BadPicturePath& c, std::ostream* os) { *os << c.name; }
 
 class ScreenshotPath : public testing::TestWithParam<BadPicturePath> {};
 
-// A clear message on the error stream, and the run goes on to its report.
+// A clear message on the error stream, and the run goes on to its report;
+// its status tells of the failure.
 TEST_P(ScreenshotPath, CannotBeWrittenButTheRunIsNotLost) {
   ProgramDirectory dir;
   writeFile(dir.path + "/plain-file", "not a directory");
   std::string picture = dir.path + "/" + GetParam().relativePath;
   ProgramResult result = runTavo(raceRun(dir, {"--headless", "--screenshot", picture}));
-  expectWholeRun(result);
+  expectWholeRun(result, 1);
   EXPECT_NE(result.err.find("tavo: cannot write the screenshot " + picture + ": " + GetParam().reason),
             std::string::npos)
       << result.err;
@@ -89,7 +91,7 @@ TEST(Screenshot, UnwritableDirectoryIsReported) {
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::string picture = dir.path + "/locked/end.png";
   ProgramResult result = runTavo(raceRun(dir, {"--headless", "--screenshot", picture}));
-  expectWholeRun(result);
+  expectWholeRun(result, 1);
   EXPECT_NE(result.err.find("Permission denied"), std::string::npos) << result.err;
 }
 
@@ -101,7 +103,7 @@ TEST(Screenshot, DeviceThatTakesNoDataIsReportedAndKept) {
   std::string device = dir.path + "/full";
   if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "cannot make a device node here";
   ProgramResult result = runTavo(raceRun(dir, {"--headless", "--screenshot", device}));
-  expectWholeRun(result);
+  expectWholeRun(result, 1);
   EXPECT_NE(result.err.find("tavo: cannot write the screenshot " + device), std::string::npos) << result.err;
   struct stat after;
   ASSERT_EQ(stat(device.c_str(), &after), 0) << "the device was removed";

@@ -86,19 +86,23 @@ TEST(Recording, ThatCannotBeCreatedIsRefusedBeforeTheRun) {
       << result.err;
 }
 
-// A full disk shows only when the data reaches it; the recording was lost
-// without a word.
-TEST(Recording, ThatDoesNotFitTheDiskIsReported) {
+// A device that takes no data: the recording's first lines are written
+// when the run begins, so the path is refused before anything is played.
+TEST(Recording, OnADeviceThatTakesNoDataIsRefusedBeforeTheRun) {
   struct stat full;
   if (stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full here";
   ProgramDirectory dir;
   writeFile(dir.path + "/s.txt", "keys 1\n");
   ProgramResult result = runWith(dir, {"--script", dir.path + "/s.txt", "--record", "/dev/full"});
   ASSERT_TRUE(result.exited) << result.err;
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find(REPORT_START), std::string::npos);
-  EXPECT_NE(result.err.find("tavo: cannot write the recording /dev/full: No space left on device"), std::string::npos)
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out.find("Welche Bahn"), std::string::npos);
+  EXPECT_NE(result.err.find("tavo: cannot write the recording /dev/full: No space left on device"),
+            std::string::npos)
       << result.err;
+  struct stat after;
+  ASSERT_EQ(stat("/dev/full", &after), 0);
+  EXPECT_TRUE(S_ISCHR(after.st_mode)) << "the device is written in place, never replaced";
 }
 
 // What was recorded plays back to the same run.

@@ -1,0 +1,166 @@
+#include "support/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int TEMPORARY_TRIES = 100;
+
+void fail(ReplacingFile& file, int error) {
+  if (file.error == 0) file.error = error != 0 ? error : EIO;
+}
+
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path leads to: a symbolic link is followed, so that the link
+// stays and its target gets the new contents.
+std::string targetOf(const char* path) {
+  char resolved[PATH_MAX];
+  struct stat link;
+  if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && realpath(path, resolved) != nullptr) return resolved;
+  return path;
+}
+
+// The file renamed into place without replacing one that exists.
+int placeWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // A file system without that kind of rename: a hard link fails as well
+  // when the name is taken.
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool replacingFileOpen(ReplacingFile& file, const char* path, bool noReplace) {
+  file = ReplacingFile{};
+  file.path = path != nullptr ? path : "";
+  if (file.path.empty()) {
+    fail(file, ENOENT);
+    return false;
+  }
+  file.target = targetOf(path);
+  file.noReplace = noReplace;
+  struct stat existing;
+  const bool exists = stat(file.target.c_str(), &existing) == 0;
+  if (exists && noReplace) {
+    fail(file, EEXIST);
+    return false;
+  }
+  if (exists && !S_ISREG(existing.st_mode)) {
+    if (S_ISDIR(existing.st_mode)) {
+      fail(file, EISDIR);
+      return false;
+    }
+    // A device or a FIFO: written in place, as a stream.
+    const int fd = open(file.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 || (file.file = fdopen(fd, "wb")) == nullptr) {
+      fail(file, errno);
+      if (fd >= 0) close(fd);
+      return false;
+    }
+    return true;
+  }
+  // The temporary file beside the target: "NAME.partial", or with a number
+  // when another run (or one that was killed) left that name.
+  const std::string base = directoryOf(file.target) + "/" + nameOf(file.target) + ".partial";
+  for (int n = 1; n <= TEMPORARY_TRIES; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      fail(file, errno);
+      return false;
+    }
+    // The new file keeps the permissions of the one it replaces.
+    if (exists) fchmod(fd, existing.st_mode & 07777);
+    file.file = fdopen(fd, "wb");
+    if (file.file == nullptr) {
+      fail(file, errno);
+      close(fd);
+      unlink(name.c_str());
+      return false;
+    }
+    file.temporary = name;
+    return true;
+  }
+  fail(file, EEXIST);
+  return false;
+}
+
+bool replacingFileWrite(ReplacingFile& file, const void* bytes, size_t size) {
+  if (file.file == nullptr || file.error != 0) return false;
+  if (size > 0 && std::fwrite(bytes, 1, size, file.file) != size) {
+    fail(file, errno);
+    return false;
+  }
+  if (std::fflush(file.file) != 0) {
+    fail(file, errno);
+    return false;
+  }
+  return true;
+}
+
+bool replacingFileWrite(ReplacingFile& file, const std::string& text) {
+  return replacingFileWrite(file, text.data(), text.size());
+}
+
+bool replacingFileCommit(ReplacingFile& file) {
+  if (file.file == nullptr) {
+    if (file.error == 0) fail(file, EBADF);
+    return false;
+  }
+  if (file.error == 0 && std::fflush(file.file) != 0) fail(file, errno);
+  // On the disk before the rename, so that the new name never shows an
+  // empty or half-written file after a crash of the system.
+  if (file.error == 0 && !file.temporary.empty() && fsync(fileno(file.file)) != 0) fail(file, errno);
+  if (std::fclose(file.file) != 0) fail(file, errno);
+  file.file = nullptr;
+  if (file.temporary.empty()) return file.error == 0;
+  if (file.error == 0) {
+    if (file.noReplace) {
+      const int error = placeWithoutReplacing(file.temporary, file.target);
+      if (error != 0) fail(file, error);
+    } else if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+      fail(file, errno);
+    }
+  }
+  if (file.error != 0) {
+    unlink(file.temporary.c_str());
+    return false;
+  }
+  file.temporary.clear();
+  return true;
+}
+
+void replacingFileAbandon(ReplacingFile& file) {
+  if (file.file != nullptr) std::fclose(file.file);
+  file.file = nullptr;
+  if (!file.temporary.empty()) unlink(file.temporary.c_str());
+  file.temporary.clear();
+}
+
+std::string replacingFileReason(const ReplacingFile& file) {
+  return file.path + ": " + std::strerror(file.error != 0 ? file.error : EIO);
+}

@@ -1,0 +1,132 @@
+// The display server goes away while tavo shows its window (a crashed X
+// server, a cut remote session): the program ends as if the window had
+// been closed, never hanging in Xlib or crashing, with its recording
+// complete, its report printed, the terminal restored and status 3. Each
+// case starts and stops an X server of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "live_program.h"
+#include "program_run.h"
+
+namespace {
+
+constexpr int STATUS_DISPLAY_LOST = 3;
+
+std::string findXvfb() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t from = 0;
+  while (from <= dirs.size()) {
+    size_t colon = dirs.find(':', from);
+    if (colon == std::string::npos) colon = dirs.size();
+    const std::string candidate = dirs.substr(from, colon - from) + "/Xvfb";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    from = colon + 1;
+  }
+  return "";
+}
+
+// An X server of the test's own, on the first free display number.
+struct OwnXServer {
+  pid_t pid = -1;
+  std::string display;
+
+  bool start(const std::string& xvfb) {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(ends[0]);
+      const std::string fd = std::to_string(ends[1]);
+      execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    std::string number;
+    char c = 0;
+    while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ends[0]);
+    if (number.empty()) return false;
+    display = ":" + number;
+    return true;
+  }
+  void kill9() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  ~OwnXServer() { kill9(); }
+};
+
+struct LossCase {
+  const char* name;
+  // nullptr: the track is typed on the terminal and the race loop waits in
+  // its menu; else a script plays in the window (paced, a race under way).
+  const char* script;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
+
+class DisplayLost : public testing::TestWithParam<LossCase> {};
+
+TEST_P(DisplayLost, EndsThroughTheProgramsOwnEnd) {
+  const std::string xvfb = findXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  OwnXServer server;
+  ASSERT_TRUE(server.start(xvfb)) << "Xvfb did not start";
+  ProgramDirectory dir;
+  const std::string recording = dir.path + "/rec.txt";
+  LiveProgram tavo;
+  LiveOptions options;
+  options.argv = {dir.executable, "--record", recording};
+  if (GetParam().script != nullptr) {
+    writeFile(dir.path + "/s.txt", GetParam().script);
+    options.argv.insert(options.argv.end(), {"--script", dir.path + "/s.txt"});
+  }
+  options.onTerminal = true;
+  options.environment = {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "TERM=xterm"};
+  ASSERT_TRUE(tavo.start(options));
+  ASSERT_TRUE(tavo.waitFor("Welche Bahn (1-9) ? ", 20)) << tavo.out;
+  const struct termios& before = tavo.initialTerminal;
+  if (GetParam().script == nullptr) {
+    tavo.drain(0.3);
+    tavo.type("1");
+  }
+  // The parts' dots and three line breaks: then the window opens.
+  ASSERT_TRUE(tavo.waitFor(".\r\n\r\n\r\n", 20)) << tavo.out;
+  tavo.drain(2.0);
+  server.kill9();
+  int status = 0;
+  ASSERT_TRUE(tavo.waitForEnd(&status, 20)) << "still running after the display went away (a hang in Xlib)";
+  ASSERT_TRUE(WIFEXITED(status)) << describeStatus(status) << "\n" << tavo.out;
+  EXPECT_EQ(WEXITSTATUS(status), STATUS_DISPLAY_LOST) << tavo.out;
+  EXPECT_NE(tavo.out.find("tavo: the connection to the display was lost"), std::string::npos) << tavo.out;
+  EXPECT_NE(tavo.out.find("Computerleistung:"), std::string::npos) << "the report\n" << tavo.out;
+  struct termios after;
+  ASSERT_EQ(tcgetattr(tavo.master, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal was left raw";
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  const std::string recorded = readFile(recording);
+  EXPECT_NE(recorded.find("\nend "), std::string::npos) << recorded;
+  ProgramRun replay = dir.run(StandardInput::Closed);
+  replay.argv.insert(replay.argv.end(), {"--headless", "--replay", recording});
+  const ProgramResult replayed = runTavo(replay);
+  EXPECT_TRUE(replayed.exited && replayed.status == 0) << replayed.err;
+  EXPECT_NE(replayed.out.find("Computerleistung:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DisplayLost,
+                         testing::Values(LossCase{"in_the_menu", nullptr},
+                                         LossCase{"in_a_race", "keys 1\nat 2 b\nat 80 w\nat 80.1 o\nend 100000\n"}),
+                         [](const testing::TestParamInfo<LossCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

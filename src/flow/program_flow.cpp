@@ -47,8 +47,8 @@ struct Entry {
   char trackDigit;
   char sectionKey[4];
   TextDatabase database;
-  bool raceRan;        // the race loop has been entered
-  bool pictureKept;    // the picture before graphics close has been taken
+  bool raceRan;      // the race loop has been entered
+  bool pictureKept;  // the picture before graphics close has been taken
   bool reportPrinted;
 };
 

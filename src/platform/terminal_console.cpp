@@ -33,8 +33,8 @@ constexpr unsigned END_GRACE_SECONDS = 5;
 struct TerminalState {
   int stdoutIsTty = -1;  // -1: not asked yet
   int stdinIsTty = -1;
-  int screenControl = -1;  // -1: not asked yet; 1: the terminal takes ANSI screen codes
-  bool rawWanted = false;  // keys are read key by key from the terminal
+  int screenControl = -1;               // -1: not asked yet; 1: the terminal takes ANSI screen codes
+  bool rawWanted = false;               // keys are read key by key from the terminal
   volatile sig_atomic_t rawActive = 0;  // the terminal is in our raw mode now
   bool signalsCaught = false;
   bool cleanupRegistered = false;
@@ -75,7 +75,8 @@ bool terminalDescribed(const char* name) {
     if (dir != nullptr && *dir != '\0') dirs += std::string(dir) + ":";
   };
   addDir(std::getenv("TERMINFO"));
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') addDir((std::string(home) + "/.terminfo").c_str());
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    addDir((std::string(home) + "/.terminfo").c_str());
   addDir(std::getenv("TERMINFO_DIRS"));
   addDir("/etc/terminfo:/lib/terminfo:/usr/share/terminfo:/usr/lib/terminfo");
   char hex[3];

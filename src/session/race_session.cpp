@@ -195,9 +195,7 @@ void onLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t e
                  endsRace ? " ends the race" : "", text);
 }
 
-void recordEnd() {
-  recordLine("end " + std::to_string(session.endFrame) + "." + std::to_string(session.endLane));
-}
+void recordEnd() { recordLine("end " + std::to_string(session.endFrame) + "." + std::to_string(session.endLane)); }
 
 void onRaceEnds() {
   raceResultsFrameEnded();

@@ -132,7 +132,8 @@ void LiveProgram::closeInput() {
 }
 
 void LiveProgram::drain(double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   do {
     struct pollfd fds[2] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
     poll(fds, errors >= 0 ? 2 : 1, 20);
@@ -142,7 +143,8 @@ void LiveProgram::drain(double seconds) {
 }
 
 bool LiveProgram::waitFor(const std::string& text, double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   while (out.find(text) == std::string::npos) {
     if (Clock::now() > deadline) return false;
     drain(0.02);
@@ -151,7 +153,8 @@ bool LiveProgram::waitFor(const std::string& text, double seconds) {
 }
 
 bool LiveProgram::waitForEnd(int* waitStatus, double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   for (;;) {
     drain(0.02);
     if (waitpid(pid, waitStatus, WNOHANG) == pid) {

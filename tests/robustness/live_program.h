@@ -20,11 +20,11 @@ struct LiveOptions {
 
 struct LiveProgram {
   pid_t pid = -1;
-  int master = -1;  // the terminal's master side (onTerminal)
+  int master = -1;                      // the terminal's master side (onTerminal)
   struct termios initialTerminal = {};  // its settings before the program started
-  int input = -1;   // the write end of standard input (pipe)
-  int output = -1;  // what the program writes to standard output (and to the terminal)
-  int errors = -1;  // standard error (pipe; on the terminal it is in output)
+  int input = -1;                       // the write end of standard input (pipe)
+  int output = -1;                      // what the program writes to standard output (and to the terminal)
+  int errors = -1;                      // standard error (pipe; on the terminal it is in output)
   std::string out;
   std::string err;
 

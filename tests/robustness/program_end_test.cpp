@@ -80,9 +80,7 @@ TEST_P(SignalInTheRace, LeavesACompleteRecordingThatReplaysToTheSameReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalInTheRace, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
-                         [](const testing::TestParamInfo<int>& p) {
-                           return std::string(sigabbrev_np(p.param));
-                         });
+                         [](const testing::TestParamInfo<int>& p) { return std::string(sigabbrev_np(p.param)); });
 
 TEST(KilledInTheRace, LosesAtMostTheLastSecondAndLeavesTheEarlierRecording) {
   ProgramDirectory dir;
@@ -99,7 +97,8 @@ TEST(KilledInTheRace, LosesAtMostTheLastSecondAndLeavesTheEarlierRecording) {
   // About three seconds of the race were played: their clock lines and
   // keys are on disk, all but the last second.
   size_t seconds = 0;
-  for (size_t at = partial.find("\nsecond "); at != std::string::npos; at = partial.find("\nsecond ", at + 1)) ++seconds;
+  for (size_t at = partial.find("\nsecond "); at != std::string::npos; at = partial.find("\nsecond ", at + 1))
+    ++seconds;
   EXPECT_GE(seconds, 2u) << partial;
   EXPECT_NE(partial.find("\nat "), std::string::npos) << partial;
   const ProgramResult replayed = replay(dir, recording + ".partial");
@@ -256,8 +255,9 @@ TEST_P(TerminalType, GetsScreenCodesOnlyWhenItKnowsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalType,
-                         testing::Values(TermCase{"dumb", "dumb", false}, TermCase{"unknown", "no-such-terminal", false},
-                                         TermCase{"unset", "", false}, TermCase{"xterm", "xterm", true}),
+                         testing::Values(TermCase{"dumb", "dumb", false},
+                                         TermCase{"unknown", "no-such-terminal", false}, TermCase{"unset", "", false},
+                                         TermCase{"xterm", "xterm", true}),
                          [](const testing::TestParamInfo<TermCase>& p) { return std::string(p.param.name); });
 
 // A shell's job control, as small as it can be: tavo runs as the
@@ -332,7 +332,7 @@ TEST(BackgroundJob, GoesOnRunningAfterCtrlZAndBg) {
   ASSERT_NE(screen.find("Welche Bahn (1-9) ? "), std::string::npos) << screen;
   drain(300);
   ASSERT_EQ(write(master, "1", 1), 1);
-  drain(1000);  // the race loop runs, reading keys key by key
+  drain(1000);                             // the race loop runs, reading keys key by key
   ASSERT_EQ(write(master, "\x1a", 1), 1);  // Ctrl-Z
   int status = 0;
   for (int i = 0; i < 500 && waitpid(shell, &status, WNOHANG) != shell; ++i) drain(20);

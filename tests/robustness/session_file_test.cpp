@@ -97,8 +97,7 @@ TEST(Recording, OnADeviceThatTakesNoDataIsRefusedBeforeTheRun) {
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out.find("Welche Bahn"), std::string::npos);
-  EXPECT_NE(result.err.find("tavo: cannot write the recording /dev/full: No space left on device"),
-            std::string::npos)
+  EXPECT_NE(result.err.find("tavo: cannot write the recording /dev/full: No space left on device"), std::string::npos)
       << result.err;
   struct stat after;
   ASSERT_EQ(stat("/dev/full", &after), 0);

@@ -12,6 +12,7 @@ enum OptionKind {
   FLAG_HEADLESS,
   FLAG_HELP,
   FLAG_VERSION,
+  FLAG_NO_RECORDS,
   PATH_SCRIPT,
   PATH_RECORD,
   PATH_REPLAY,
@@ -28,7 +29,7 @@ struct OptionEntry {
 constexpr OptionEntry OPTIONS[] = {
     {"--headless", FLAG_HEADLESS, false},    {"--help", FLAG_HELP, false},    {"--version", FLAG_VERSION, false},
     {"--script", PATH_SCRIPT, true},         {"--record", PATH_RECORD, true}, {"--replay", PATH_REPLAY, true},
-    {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},
+    {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},     {"--no-records", FLAG_NO_RECORDS, false},
 };
 
 // Matches "--name" or "--name=value"; sets *value to what follows '='.
@@ -94,6 +95,7 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       case FLAG_HEADLESS: o->headless = true; break;
       case FLAG_HELP: o->help = true; break;
       case FLAG_VERSION: o->version = true; break;
+      case FLAG_NO_RECORDS: o->noRecords = true; break;
       case PATH_SCRIPT: o->scriptPath = value; break;
       case PATH_RECORD: o->recordPath = value; break;
       case PATH_REPLAY: o->replayPath = value; break;
@@ -114,6 +116,10 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
   return 0;
 }
 
+bool keepsRecords(const FrontEndOptions& o) {
+  return !o.noRecords && o.scriptPath == nullptr && o.replayPath == nullptr;
+}
+
 const char* frontEndUsage() {
   static char text[2048];
   std::snprintf(text, sizeof text,
@@ -131,6 +137,7 @@ const char* frontEndUsage() {
                 "                     on, a car at the slow level stops in the curves, at 1 a fast one.\n"
                 "                     At %d both lanes are about equally fast at the slow level.\n"
                 "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
+                "  --no-records       keep no records of this run (scripted runs and replays keep none)\n"
                 "  --help             show this text\n"
                 "  --version          show the version\n"
                 "\n"

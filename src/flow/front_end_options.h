@@ -7,6 +7,7 @@ struct FrontEndOptions {
   bool headless;
   bool help;
   bool version;
+  bool noRecords;  // keep no records of this run's races
   const char* scriptPath;
   const char* recordPath;
   const char* replayPath;
@@ -30,6 +31,10 @@ constexpr int FRAME_RATE_MAX = 99;
 // arguments come first). Returns 0, or 2 with a message in error (size bytes)
 // for an unknown option or a missing or bad value.
 int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* options, char* error, int size);
+
+// Whether the run keeps the players' records: not with --no-records, and
+// not when a script or a recording plays (it repeats a race, it sets none).
+bool keepsRecords(const FrontEndOptions& options);
 
 // The text of --help (UTF-8, printed as it stands).
 const char* frontEndUsage();

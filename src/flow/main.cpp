@@ -5,6 +5,7 @@
 #include "flow/front_end_options.h"
 #include "flow/program_flow.h"
 #include "raster/screen.h"
+#include "session/race_records.h"
 #include "session/race_session.h"
 #include "support/console.h"
 #include "support/program_exit.h"
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavo: %s\n", sessionError.c_str());
     return 2;
   }
+  setRaceRecordsKept(keepsRecords(options));
   programExit(runProgram(options.argc, options.argv));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/window_title.h"
 #include "race/race_data.h"
+#include "session/race_records.h"
 #include "session/race_session.h"
 #include "support/cp437.h"
 
@@ -175,7 +176,9 @@ void raceResultsFrameEnded() {
 
 const std::vector<RaceOfTheRun>& racesOfTheRun() { return results.races; }
 
-std::string raceResultsNotice() { return raceResultsText(results.races, results.trackDigit, results.rate); }
+std::string raceResultsNotice() {
+  return raceResultsText(results.races, results.trackDigit, results.rate) + raceRecordsNotice();
+}
 int32_t raceResultsRate() { return results.rate; }
 char raceResultsTrackDigit() { return results.trackDigit; }
 const char* raceResultsSection() { return results.section; }

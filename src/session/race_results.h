@@ -63,7 +63,8 @@ void raceResultsCarsReset();
 void raceResultsLapCounted(int16_t lane);
 void raceResultsFrameEnded();  // called before each frame but the first, and after the last
 const std::vector<RaceOfTheRun>& racesOfTheRun();
-// The closing notice's lines for this run's races (code page 437).
+// The closing notice's lines for this run's races and the records they set
+// (code page 437); the records are kept the first time it is asked.
 std::string raceResultsNotice();
 int32_t raceResultsRate();
 char raceResultsTrackDigit();

@@ -116,6 +116,24 @@ TEST(FrontEndOptions, RecordAndScreenshotTakeTheirPaths) {
   EXPECT_TRUE(p.kept.empty());
 }
 
+TEST(FrontEndOptions, RecordsAreKeptUnlessTurnedOffOrARaceIsPlayedBack) {
+  struct Case {
+    std::vector<std::string> args;
+    bool kept;
+  } cases[] = {{{}, true},
+               {{"--record", "out.rec", "--fps", "30"}, true},
+               {{"--no-records"}, false},
+               {{"--script", "race.txt"}, false},
+               {{"--replay", "out.rec"}, false},
+               {{"--headless", "v"}, true}};
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    ASSERT_EQ(p.status, 0) << p.error;
+    EXPECT_EQ(keepsRecords(p.options), c.kept) << testing::PrintToString(c.args);
+  }
+  EXPECT_EQ(parse({"--no-records=yes"}).error, "tavo: option '--no-records' takes no value");
+}
+
 TEST(FrontEndOptions, NoArgumentVectorAtAll) {
   char* argv[] = {nullptr};
   FrontEndOptions options;

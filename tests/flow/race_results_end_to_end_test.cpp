@@ -4,6 +4,7 @@
 // the figures are exact: 25 frames are one second here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "program_run.h"
@@ -61,6 +62,32 @@ TEST(RaceResultsNotice, ATwoPlayerRaceShowsEveryLapTheWinnerAndTheGap) {
                                       "\nBeste        6.3     6.7"
                                       "\nSieger: links (Spieler), 4.0 s vor rechts nach Runde 9" +
                                       SEPARATOR + "\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path + "/data")) << "a scripted run keeps no records";
+}
+
+// Records are the players' own: a script or a replay repeats a race and
+// leaves the records as they are, however good its laps.
+TEST(RaceResultsNotice, AReplayLeavesTheRecordsAsTheyAre) {
+  TempFolder folder("tavo-results-");
+  std::filesystem::create_directories(folder.path + "/data/tavo");
+  const std::string records = folder.write("data/tavo/records.txt", "tavo records 1\n");
+  ProgramRun recorded = programRun(
+      builtExecutable(), {"--headless", "--script", folder.write("race.txt", "keys 1\nat 2 L\nat 180 E\nend 900\n"),
+                          "--record", folder.path + "/race.rec"});
+  recorded.input = StandardInput::DevNull;
+  recorded.environment = {{"XDG_DATA_HOME", folder.path + "/data"}};
+  ASSERT_EQ(runTavo(recorded).status, 0);
+  ProgramRun replayed = programRun(builtExecutable(), {"--headless", "--replay", folder.path + "/race.rec"});
+  replayed.input = StandardInput::DevNull;
+  replayed.environment = recorded.environment;
+  const ProgramResult r = runTavo(replayed);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nRennen 1 auf Bahn 1:  links Spieler, rechts Computer\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Rekord"), std::string::npos);
+  EXPECT_EQ(readWholeFile(records), "tavo records 1\n");
+  size_t files = 0;
+  for (const auto& item : std::filesystem::directory_iterator(folder.path + "/data/tavo")) files += item.exists();
+  EXPECT_EQ(files, 1u) << "no lock file, no temporary file";
 }
 
 // A race given up with Esc, then one against the computer that it wins; a

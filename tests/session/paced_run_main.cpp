@@ -1,7 +1,8 @@
 // Not a test: the program run inside a race session, as the front end runs
 // it, for measuring what a paced race costs (`/usr/bin/time`) and for trying
 // scripts and recordings by hand.
-//   session_paced_run [--headless] [--script F | --replay F] [--record F] [--fps N] [--screenshot F] [c|h|v]
+//   session_paced_run [--headless] [--script F | --replay F] [--record F] [--fps N] [--screenshot F]
+//                     [--keep-records] [c|h|v]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "flow/program_flow.h"
 #include "raster/screen.h"
+#include "session/race_records.h"
 #include "session/race_session.h"
 #include "support/console.h"
 
@@ -19,6 +21,7 @@ void writeScreenshot() { screenWriteScreenshot(); }
 int main(int argc, char** argv) {
   keepStandardStreamsOpen();
   RaceSessionSettings settings;
+  bool keepRecords = false;  // even in a scripted run, which keeps none in the game
   char* rest[8] = {argv[0]};
   int restCount = 1;
   for (int i = 1; i < argc; ++i) {
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue) {
       screenSetScreenshotPath(argv[++i]);
       setBeforeGraphicsClose(writeScreenshot);
+    } else if (std::strcmp(argv[i], "--keep-records") == 0) {
+      keepRecords = true;
     } else if (std::strcmp(argv[i], "--fps") == 0 && hasValue) {
       settings.framesPerSecond = std::atoi(argv[++i]);
     } else if (restCount < 8) {
@@ -46,5 +51,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  setRaceRecordsKept(keepRecords);
   programExit(runProgram(restCount, rest));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,31 @@ TEST(SessionRun, ARecordedRacePlaysBackToTheSamePictureAndReport) {
   const std::string a = readFile(live);
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == readFile(replayed)) << "the pictures differ";
+}
+
+// A run that keeps records (here a scripted one, which the game itself
+// would not let keep any) announces its new records in the closing notice,
+// and the next run with the same laps announces none.
+TEST(SessionRun, ARunThatKeepsRecordsAnnouncesItsNewOnes) {
+  const std::string script = writeScript("session_records.txt", "clock 25\nkeys 1\nat 2 L\nat 76 W\nend 1000\n");
+  const std::string data = FOLDER + "/session-records-data";
+  std::filesystem::remove_all(data);
+  ProgramRun run = programRun(TOOL, {"--headless", "--script", script, "--keep-records"});
+  run.timeLimitSeconds = 60;
+  run.environment = {{"XDG_DATA_HOME", data}};
+  const ProgramResult first = runTavo(run);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string separator = "\n" + std::string(52, '-') + "\n";
+  ASSERT_TRUE(endsWith(first.out, separator)) << first.out;
+  const size_t records = first.out.find("\n\nNeuer Rekord");
+  ASSERT_NE(records, std::string::npos) << first.out;
+  EXPECT_EQ(first.out.substr(records),
+            "\n\nNeuer Rekord auf Bahn 1, links: beste Runde 6.28 s (der erste)" + separator);
+  EXPECT_NE(readFile(data + "/tavo/records.txt").find("\nTr1 92f103a5 lane 0 fps 25 lap 6280 race -\n"),
+            std::string::npos);
+  const ProgramResult second = runTavo(run);
+  EXPECT_EQ(second.out.find("Rekord"), std::string::npos) << second.out;
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace

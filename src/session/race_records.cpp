@@ -1,0 +1,267 @@
+#include "session/race_records.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+
+#include "platform/data_file.h"
+
+namespace {
+
+const char* const HEADER = "tavo records 1";
+const char* const LANE_NAME[2] = {"links", "rechts"};
+constexpr int RACE_LAPS = 10;
+
+struct RecordsSettings {
+  bool kept = false;
+  bool done = false;
+};
+
+RecordsSettings settings;
+
+int32_t framesToMs(int64_t frames, int32_t rate) {
+  if (rate <= 0 || frames < 0) return -1;
+  const int64_t ms = (frames * 2000 + rate) / (2 * static_cast<int64_t>(rate));
+  return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
+}
+
+// A time as the notice shows a record: seconds with hundredths.
+std::string msText(int32_t ms) {
+  const int32_t hundredths = ms / 10 + (ms % 10 >= 5 ? 1 : 0);
+  char text[24];
+  std::snprintf(text, sizeof text, "%d.%02d s", hundredths / 100, hundredths % 100);
+  return text;
+}
+
+// "-" or a whole number of milliseconds from 0 to 2^31 - 1.
+bool parseMs(const char* word, int32_t& out) {
+  if (std::strcmp(word, "-") == 0) {
+    out = -1;
+    return true;
+  }
+  if (*word < '0' || *word > '9' || std::strlen(word) > 10) return false;
+  char* end = nullptr;
+  const long long value = std::strtoll(word, &end, 10);
+  if (*end != '\0' || value > INT32_MAX) return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
+
+// "Tr1 3f2a91c0 lane 0 fps 25 lap 6280 race 65480"
+bool parseLine(const std::string& line, TrackRecord& r) {
+  char digit = 0;
+  unsigned hash = 0;
+  int lane = -1;
+  int pace = 0;
+  char lap[16] = {};
+  char ten[16] = {};
+  int used = 0;
+  if (std::sscanf(line.c_str(), "Tr%c %8x lane %d fps %d lap %15s race %15s%n", &digit, &hash, &lane, &pace, lap, ten,
+                  &used) != 6)
+    return false;
+  if (static_cast<size_t>(used) != line.size() || digit < '1' || digit > '9' || (lane != 0 && lane != 1) || pace < 1 ||
+      pace > 1000)
+    return false;
+  r.trackDigit = digit;
+  r.trackHash = hash;
+  r.lane = static_cast<int16_t>(lane);
+  r.pace = pace;
+  return parseMs(lap, r.bestLapMs) && parseMs(ten, r.bestRaceMs);
+}
+
+std::string msField(int32_t ms) { return ms < 0 ? "-" : std::to_string(ms); }
+
+auto keyOf(const TrackRecord& r) { return std::make_tuple(r.trackDigit, r.trackHash, r.lane, r.pace); }
+
+TrackRecord& recordFor(std::vector<TrackRecord>& table, char digit, uint32_t hash, int16_t lane, int32_t pace) {
+  for (TrackRecord& r : table)
+    if (r.trackDigit == digit && r.trackHash == hash && r.lane == lane && r.pace == pace) return r;
+  TrackRecord fresh;
+  fresh.trackDigit = digit;
+  fresh.trackHash = hash;
+  fresh.lane = lane;
+  fresh.pace = pace;
+  table.push_back(fresh);
+  return table.back();
+}
+
+// Lowers best to ms; records the improvement (once per lane and kind: the
+// best of the run is what is announced, against the record before it).
+void offer(int32_t& best, int32_t ms, int16_t lane, bool tenLaps, std::vector<NewRecord>& news) {
+  if (ms < 0 || (best >= 0 && ms >= best)) return;
+  for (NewRecord& n : news) {
+    if (n.lane == lane && n.tenLaps == tenLaps) {
+      n.ms = ms;
+      best = ms;
+      return;
+    }
+  }
+  news.push_back({lane, tenLaps, ms, best});
+  best = ms;
+}
+
+void warn(const std::string& text) { std::fprintf(stderr, "tavo: %s\n", text.c_str()); }
+
+}  // namespace
+
+RecordsText parseRecords(const std::string& text, std::vector<TrackRecord>& table) {
+  table.clear();
+  size_t at = 0;
+  bool first = true;
+  bool damaged = false;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    // A last line without its line break was cut short.
+    if (end == std::string::npos) {
+      damaged = true;
+      end = text.size();
+    }
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (first) {
+      if (line != HEADER) {
+        table.clear();
+        return RecordsText::Foreign;
+      }
+      first = false;
+      continue;
+    }
+    if (line.empty() || line[0] == '#') continue;
+    TrackRecord r;
+    if (!parseLine(line, r)) {
+      damaged = true;
+      continue;
+    }
+    bool twice = false;
+    for (const TrackRecord& other : table) twice = twice || keyOf(other) == keyOf(r);
+    if (twice) {
+      damaged = true;
+      continue;
+    }
+    table.push_back(r);
+  }
+  if (first) return RecordsText::Foreign;
+  return damaged ? RecordsText::Damaged : RecordsText::Good;
+}
+
+std::string formatRecords(const std::vector<TrackRecord>& table) {
+  std::vector<TrackRecord> sorted = table;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const TrackRecord& a, const TrackRecord& b) { return keyOf(a) < keyOf(b); });
+  std::string text = HEADER;
+  text += "\n# track, hash of its section, lane (0 left), frames per second: best lap and 10-lap race in ms\n";
+  for (const TrackRecord& r : sorted) {
+    char line[128];
+    std::snprintf(line, sizeof line, "Tr%c %08x lane %d fps %d lap %s race %s\n", r.trackDigit,
+                  static_cast<unsigned>(r.trackHash), r.lane, r.pace, msField(r.bestLapMs).c_str(),
+                  msField(r.bestRaceMs).c_str());
+    text += line;
+  }
+  return text;
+}
+
+uint32_t trackHash(const char* sectionText) {
+  uint32_t hash = 2166136261u;
+  for (const char* p = sectionText; p != nullptr && *p != '\0'; ++p) {
+    hash ^= static_cast<unsigned char>(*p);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+std::vector<NewRecord> mergeRaceRecords(std::vector<TrackRecord>& table, const std::vector<RaceOfTheRun>& races,
+                                        char trackDigit, uint32_t hash, int32_t rate) {
+  std::vector<NewRecord> news;
+  for (const RaceOfTheRun& run : races) {
+    for (int16_t lane = 0; lane < 2; ++lane) {
+      const RaceLaneTimes& times = run.lanes[lane];
+      if (times.computer || times.completedLaps() < 1) continue;
+      TrackRecord& record = recordFor(table, trackDigit, hash, lane, rate);
+      for (size_t k = 1; k < times.crossings.size(); ++k)
+        offer(record.bestLapMs, framesToMs(times.crossings[k] - times.crossings[k - 1], rate), lane, false, news);
+      if (run.finished && times.completedLaps() >= RACE_LAPS && run.startFrame >= 0)
+        offer(record.bestRaceMs, framesToMs(times.crossings[RACE_LAPS] - run.startFrame, rate), lane, true, news);
+    }
+  }
+  return news;
+}
+
+std::string newRecordsText(const std::vector<NewRecord>& records, char trackDigit) {
+  std::string text;
+  for (const NewRecord& r : records) {
+    char line[160];
+    const std::string before = r.previousMs < 0 ? "" : msText(r.previousMs);
+    std::snprintf(line, sizeof line, "\nNeuer Rekord auf Bahn %c, %s: %s %s (%s%s)", trackDigit, LANE_NAME[r.lane],
+                  r.tenLaps ? "10 Runden in" : "beste Runde", msText(r.ms).c_str(),
+                  r.previousMs < 0 ? "der erste" : "bisher ", before.c_str());
+    if (text.empty()) text += '\n';  // a blank line after the races
+    text += line;
+  }
+  return text;
+}
+
+void setRaceRecordsKept(bool kept) {
+  settings.kept = kept;
+  settings.done = false;
+}
+
+std::string keepRaceRecords(const std::string& folder, const std::vector<RaceOfTheRun>& races, char trackDigit,
+                            uint32_t hash, int32_t rate) {
+  // Nothing to keep: the file stays as it is, not even the folder is made.
+  std::vector<TrackRecord> probe;
+  if (mergeRaceRecords(probe, races, trackDigit, hash, rate).empty()) return "";
+  std::string error;
+  if (folder.empty()) {
+    warn("no folder for the records (neither XDG_DATA_HOME nor HOME is set); they are not kept");
+    return "";
+  }
+  if (!makeFolders(folder, error)) {
+    warn(error + "; the records are not kept");
+    return "";
+  }
+  const std::string path = folder + "/records.txt";
+  const int lock = lockFile(folder + "/records.lock", RECORDS_LOCK_WAIT_MS, error);
+  if (lock < 0) {
+    warn(error + "; the records of this run are not kept");
+    return "";
+  }
+  std::vector<TrackRecord> table;
+  std::string bytes;
+  const FileRead read = readSmallFile(path, RECORDS_MAX_BYTES, bytes, error);
+  RecordsText state = RecordsText::Good;
+  if (read == FileRead::Read) state = parseRecords(bytes, table);
+  if (read == FileRead::TooLarge || read == FileRead::Failed) state = RecordsText::Foreign;
+  if (state != RecordsText::Good) {
+    const std::string aside = setFileAside(path, state == RecordsText::Damaged ? ".damaged" : ".foreign", error);
+    if (aside.empty()) {
+      warn(error + "; the records of this run are not kept");
+      unlockFile(lock);
+      return "";
+    }
+    warn(std::string(state == RecordsText::Damaged ? "the records file was damaged; its readable records are kept"
+                                                   : "the records file was not one of tavo's") +
+         ", the file itself is now " + aside);
+  }
+  const std::vector<NewRecord> news = mergeRaceRecords(table, races, trackDigit, hash, rate);
+  if (news.empty() && state == RecordsText::Good) {
+    unlockFile(lock);
+    return "";
+  }
+  const bool saved = replaceFile(path, formatRecords(table), error);
+  unlockFile(lock);
+  if (!saved) {
+    warn(error + "; the records of this run are not kept");
+    return "";
+  }
+  return newRecordsText(news, trackDigit);
+}
+
+std::string raceRecordsNotice() {
+  if (!settings.kept || settings.done) return "";
+  settings.done = true;
+  return keepRaceRecords(userDataFolder(), racesOfTheRun(), raceResultsTrackDigit(), trackHash(raceResultsSection()),
+                         raceResultsRate());
+}

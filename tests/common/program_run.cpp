@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -109,41 +110,63 @@ ProgramResult runTavo(const ProgramRun& run) {
   close(outPipe[1]);
   close(errPipe[1]);
   ProgramResult result;
-  size_t written = 0;
+  using Clock = std::chrono::steady_clock;
+  const auto interval = std::chrono::milliseconds(run.laterInputIntervalMilliseconds);
+  std::string pending;     // input bytes due and not yet written
+  size_t nextPiece = 0;    // of laterInput
+  bool piecesDue = false;  // laterInputAfter has been printed
+  auto nextPieceAt = Clock::now();
   int inFd = -1;
   if (run.input == StandardInput::Text) {
     close(inPipe[0]);
     inFd = inPipe[1];
     setNonBlocking(inFd);
-    if (run.inputText.empty()) {
-      close(inFd);
-      inFd = -1;
-    }
+    pending = run.inputText;
   }
   int outFd = outPipe[0], errFd = errPipe[0];
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeLimitSeconds);
+  auto deadline = Clock::now() + std::chrono::seconds(run.timeLimitSeconds);
   signal(SIGPIPE, SIG_IGN);  // the program may end before it has read all its input
   while (outFd >= 0 || errFd >= 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto now = Clock::now();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
     if (left.count() <= 0) {
       kill(child, SIGKILL);
       result.timedOut = true;
       break;
     }
+    if (inFd >= 0) {
+      if (!piecesDue && !run.laterInput.empty() && result.out.find(run.laterInputAfter) != std::string::npos) {
+        piecesDue = true;
+        nextPieceAt = now + interval;
+      }
+      if (piecesDue && nextPiece < run.laterInput.size() && now >= nextPieceAt) {
+        pending += run.laterInput[nextPiece++];
+        nextPieceAt = now + interval;
+      }
+      const bool allGiven = nextPiece == run.laterInput.size() && (run.laterInput.empty() || now >= nextPieceAt);
+      if (pending.empty() && allGiven) {
+        close(inFd);
+        inFd = -1;
+      } else if (piecesDue) {
+        // Wake for the next piece (or the close) even when nothing is printed.
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextPieceAt - now);
+        left = std::min(left, std::max(wait, std::chrono::milliseconds(1)));
+      }
+    }
     struct pollfd fds[3];
     int count = 0;
     if (outFd >= 0) fds[count++] = {outFd, POLLIN, 0};
     if (errFd >= 0) fds[count++] = {errFd, POLLIN, 0};
-    if (inFd >= 0) fds[count++] = {inFd, POLLOUT, 0};
+    if (inFd >= 0 && !pending.empty()) fds[count++] = {inFd, POLLOUT, 0};
     int ready = poll(fds, static_cast<nfds_t>(count), static_cast<int>(left.count()));
     if (ready < 0 && errno != EINTR) break;
     for (int i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == inFd) {
-        ssize_t n = write(inFd, run.inputText.data() + written, run.inputText.size() - written);
-        if (n > 0) written += static_cast<size_t>(n);
-        if (n < 0 || written == run.inputText.size()) {
-          close(inFd);
+        ssize_t n = write(inFd, pending.data(), pending.size());
+        if (n > 0) pending.erase(0, static_cast<size_t>(n));
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+          close(inFd);  // the program has stopped reading
           inFd = -1;
         }
         continue;

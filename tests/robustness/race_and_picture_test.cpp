@@ -31,18 +31,34 @@ void expectWholeRun(const ProgramResult& result, int status = 0) {
   EXPECT_TRUE(endsWith(result.out, CLOSING_SEPARATOR)) << result.out;
 }
 
-// The end of input in the race leaves it as Esc would, and the menu too.
+// The end of input while a race runs leaves it as Esc would, and the menu
+// too. The race's key is typed after the track's: the race loop empties the
+// keys typed before it began, so the key is typed a few times, which a
+// race ignores; the recording shows that one of them was read.
 TEST(RaceInput, EndOfInputInTheRaceLeadsToTheReport) {
   ProgramDirectory dir;
-  expectWholeRun(runTavo(raceRun(dir, {"--headless"})));
+  const std::string recording = dir.path + "/race.txt";
+  ProgramRun run = dir.run(StandardInput::Text, "1");
+  run.argv.insert(run.argv.end(), {"--headless", "--record", recording});
+  run.laterInputAfter = "Welche Bahn (1-9) ? ";
+  run.laterInput = {"b", "b", "b", "b", "b"};
+  expectWholeRun(runTavo(run));
+  const std::string recorded = readFile(recording);
+  EXPECT_NE(recorded.find(" b\n"), std::string::npos) << "no race began:\n" << recorded;
+  EXPECT_NE(recorded.find("\nend "), std::string::npos) << recorded;
 }
 
+// The track's key and at once the end of input: the race loop begins and
+// finds the input ended while it empties the keys typed before it; the keys
+// after the track's are among those and never reach the menu.
 TEST(RaceInput, ClosedInputAfterTheTrackKeyLeadsToTheReport) {
   ProgramDirectory dir;
-  // Keys that start a race, drive, and leave it, then the end of input.
+  const std::string recording = dir.path + "/race.txt";
   ProgramRun run = dir.run(StandardInput::Text, "1bwwoo\x1b");
-  run.argv.push_back("--headless");
+  run.argv.insert(run.argv.end(), {"--headless", "--record", recording});
   expectWholeRun(runTavo(run));
+  const std::string recorded = readFile(recording);
+  EXPECT_EQ(recorded.find("\nat "), std::string::npos) << "a key typed before the race was read:\n" << recorded;
 }
 
 TEST(Screenshot, WrittenWhereThePathAllows) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "graphics_fixture.h"
 #include "raster/screen.h"
@@ -85,23 +87,52 @@ TEST_F(Pictures, PalettePngHoldsTheIndicesAndTheEgaColours) {
 }
 
 TEST_F(Pictures, FourByThreePicturesRepeatRowsOfTheTwoColourModes) {
-  closegraph();
-  openHeadless(DRIVER_CGA, MODE_CGA_640x200);
-  setcolor(1);
-  line(0, 199, 639, 199);
-  std::string error;
-  const std::string path = (dir / "cga.png").string();
-  ASSERT_TRUE(screenSavePicture(path.c_str(), PictureShape::FourByThree, error)) << error;
-  PngImage image;
-  ASSERT_TRUE(readPng(path, image));
-  EXPECT_EQ(image.width, 640);
-  EXPECT_EQ(image.height, 480);
-  EXPECT_EQ(image.paletteSize, 2);
-  // Each of the 200 rows becomes 2 or 3 rows of the 480.
-  EXPECT_EQ(image.indices[static_cast<size_t>(479) * 640 + 5], 1);
-  EXPECT_EQ(image.indices[static_cast<size_t>(478) * 640 + 5], 1);
-  EXPECT_EQ(image.indices[static_cast<size_t>(477) * 640 + 5], 0);
-  EXPECT_EQ(image.palette[1].red, 0xFF);
+  struct Case {
+    const char* name;
+    int driver, mode;
+    int width, height;  // of the screen; the picture is width x width * 3 / 4
+  } cases[] = {{"CGA", DRIVER_CGA, MODE_CGA_640x200, 640, 200},
+               {"Hercules", DRIVER_HERCULES, MODE_HERCULES_720x348, 720, 348}};
+  constexpr int BITS = 9;  // enough for the 348 rows
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    closegraph();
+    openHeadless(c.driver, c.mode);
+    // Each screen row carries its own number in binary in its first pixels,
+    // so that each picture row tells which screen row it repeats.
+    setcolor(1);
+    for (int y = 0; y < c.height; ++y)
+      for (int bit = 0; bit < BITS; ++bit)
+        if ((y >> bit) & 1) line(bit, y, bit, y);
+    std::string error;
+    const std::string path = (dir / (std::string(c.name) + ".png")).string();
+    ASSERT_TRUE(screenSavePicture(path.c_str(), PictureShape::FourByThree, error)) << error;
+    PngImage image;
+    ASSERT_TRUE(readPng(path, image));
+    ASSERT_EQ(image.width, c.width);
+    ASSERT_EQ(image.height, c.width * 3 / 4);
+    EXPECT_EQ(image.paletteSize, 2);
+    EXPECT_EQ(image.palette[0].red, 0);
+    EXPECT_EQ(image.palette[1].red, 0xFF);
+    // Every screen row, in order, each as often as the others or once more.
+    std::vector<int> repeats(static_cast<size_t>(c.height), 0);
+    int last = 0;
+    for (int y = 0; y < image.height; ++y) {
+      int row = 0;
+      for (int bit = 0; bit < BITS; ++bit) row |= image.indices[static_cast<size_t>(y) * image.width + bit] << bit;
+      ASSERT_LT(row, c.height) << "picture row " << y;
+      ASSERT_GE(row, last) << "picture row " << y << " goes back";
+      ASSERT_LE(row, last + 1) << "picture row " << y << " skips a screen row";
+      ++repeats[static_cast<size_t>(row)];
+      last = row;
+    }
+    EXPECT_EQ(last, c.height - 1);
+    const int fewest = image.height / c.height;
+    for (int row = 0; row < c.height; ++row) {
+      EXPECT_GE(repeats[static_cast<size_t>(row)], fewest) << "screen row " << row;
+      EXPECT_LE(repeats[static_cast<size_t>(row)], fewest + 1) << "screen row " << row;
+    }
+  }
 }
 
 TEST_F(Pictures, MissingDirectoryIsAnErrorWithAReason) {

@@ -168,6 +168,7 @@ TEST_P(WindowShows, HerculesIsAmberAndCgaWhiteOnBlack) {
   EXPECT_EQ(rgbOf(DRIVER_HERCULES, 1), 0xFFB000u);
   EXPECT_EQ(rgbOf(DRIVER_HERCULES, 0), 0u);
   EXPECT_EQ(rgbOf(DRIVER_CGA, 1), 0xFFFFFFu);
+  EXPECT_EQ(rgbOf(DRIVER_CGA, 0), 0u);
   EXPECT_EQ(rgbOf(DRIVER_VGA, 2), 0x00AA00u);
 }
 

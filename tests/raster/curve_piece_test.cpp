@@ -13,13 +13,18 @@ constexpr double PI = 3.141592653589793;
 constexpr int BOX = 90;  // more than the largest outer radius in pixels
 
 // Pixels of the colour in the box around a screen point, with their extent.
+// (Read through a row pointer: the test scans the box twice for each of its
+// thousands of pieces.)
 int countTrack(int sx, int sy, int colour, int* left = nullptr, int* top = nullptr, int* right = nullptr,
                int* bottom = nullptr) {
   const Framebuffer& fb = gfx.screen;
+  const int x0 = std::max(0, sx - BOX), x1 = std::min(fb.width - 1, sx + BOX);
+  const int y0 = std::max(0, sy - BOX), y1 = std::min(fb.height - 1, sy + BOX);
   int n = 0;
-  for (int y = std::max(0, sy - BOX); y <= std::min(fb.height - 1, sy + BOX); ++y)
-    for (int x = std::max(0, sx - BOX); x <= std::min(fb.width - 1, sx + BOX); ++x)
-      if (fb.pixels[static_cast<size_t>(y) * fb.width + x] == colour) {
+  for (int y = y0; y <= y1; ++y) {
+    const uint8_t* row = fb.pixels.data() + static_cast<size_t>(y) * fb.width;
+    for (int x = x0; x <= x1; ++x)
+      if (row[x] == colour) {
         ++n;
         if (left != nullptr) {
           *left = std::min(*left, x);
@@ -28,6 +33,7 @@ int countTrack(int sx, int sy, int colour, int* left = nullptr, int* top = nullp
           *bottom = std::max(*bottom, y);
         }
       }
+  }
   return n;
 }
 

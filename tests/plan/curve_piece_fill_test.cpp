@@ -114,27 +114,42 @@ class CurvePieceFill : public ::testing::TestWithParam<char> {
     return mask;
   }
 
+  // Marks in reached the pixels of a w x h mask that are 4-connected to the
+  // start pixels (x, y) through pixels whose mask value is passable; a start
+  // outside the mask or not passable adds nothing. Plain arrays and a stack
+  // of its own: the test floods the boxes of thousands of pieces.
+  static void flood(int w, int h, const std::vector<uint8_t>& mask, uint8_t passable,
+                    const std::vector<PixelPoint>& starts, std::vector<uint8_t>& reached) {
+    const uint8_t* m = mask.data();
+    uint8_t* r = reached.data();
+    std::vector<int> stackStore(mask.size());  // each pixel is pushed at most once
+    int* stack = stackStore.data();
+    size_t top = 0;
+    auto reach = [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= w || y >= h) return;
+      const int k = y * w + x;
+      if (r[k] || m[k] != passable) return;
+      r[k] = 1;
+      stack[top++] = k;
+    };
+    for (const PixelPoint& p : starts) reach(p.x, p.y);
+    while (top > 0) {
+      const int k = stack[--top];
+      const int x = k % w, y = k / w;
+      reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+    }
+  }
+
   // The pixels the outline encloses: not outline, and not 4-connected to the
   // box's frame.
   std::vector<uint8_t> enclosedMask(const Box& b, const std::vector<uint8_t>& outline) const {
     const int w = b.right - b.left + 1;
     const int h = b.bottom - b.top + 1;
+    std::vector<PixelPoint> frame;
+    for (int x = 0; x < w; ++x) frame.push_back({x, 0}), frame.push_back({x, h - 1});
+    for (int y = 0; y < h; ++y) frame.push_back({0, y}), frame.push_back({w - 1, y});
     std::vector<uint8_t> reached(outline.size(), 0);
-    std::vector<int> open;
-    auto reach = [&](int x, int y) {
-      if (x < 0 || y < 0 || x >= w || y >= h) return;
-      const int k = y * w + x;
-      if (reached[k] || outline[k]) return;
-      reached[k] = 1;
-      open.push_back(k);
-    };
-    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
-    for (int y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
-    while (!open.empty()) {
-      const int k = open.back();
-      open.pop_back();
-      reach(k % w + 1, k / w), reach(k % w - 1, k / w), reach(k % w, k / w + 1), reach(k % w, k / w - 1);
-    }
+    flood(w, h, outline, 0, frame, reached);
     std::vector<uint8_t> enclosed(outline.size(), 0);
     for (size_t k = 0; k < outline.size(); ++k) enclosed[k] = !outline[k] && !reached[k];
     return enclosed;
@@ -150,23 +165,8 @@ class CurvePieceFill : public ::testing::TestWithParam<char> {
 
   // The 4-connected part of the mask that holds the point.
   static std::vector<uint8_t> regionOf(const Box& b, const std::vector<uint8_t>& mask, PixelPoint from) {
-    const int w = b.right - b.left + 1;
-    const int h = b.bottom - b.top + 1;
     std::vector<uint8_t> region(mask.size(), 0);
-    std::vector<int> open;
-    auto reach = [&](int x, int y) {
-      if (x < 0 || y < 0 || x >= w || y >= h) return;
-      const int k = y * w + x;
-      if (region[k] || !mask[k]) return;
-      region[k] = 1;
-      open.push_back(k);
-    };
-    reach(from.x - b.left, from.y - b.top);
-    while (!open.empty()) {
-      const int k = open.back();
-      open.pop_back();
-      reach(k % w + 1, k / w), reach(k % w - 1, k / w), reach(k % w, k / w + 1), reach(k % w, k / w - 1);
-    }
+    flood(b.right - b.left + 1, b.bottom - b.top + 1, mask, 1, {{from.x - b.left, from.y - b.top}}, region);
     return region;
   }
 

@@ -4,6 +4,8 @@
 // framebuffer changed since the last frame; the display is told only
 // about those rectangles.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +48,7 @@ struct Window {
   bool surfaceThroughGpu = false;  // the video driver has no surface of its own
   bool closedByUser = false;
   bool needsRedraw = true;  // the whole window, borders too (new, exposed, resized)
+  bool repeating = false;   // the latest key-down was the key's auto-repeat
   Uint64 lastPresentMs = 0;
   int scale = 0;
   SDL_Rect picture{};          // where the framebuffer lands in the surface
@@ -72,9 +75,29 @@ Window win;
   win.window = nullptr;
   win.surface = nullptr;
   win.videoInitialised = false;
+  keyQueueClose();  // no key can come any more: nothing waits for one
   endWithoutLibraryExit();
   std::fprintf(stderr, "\ntavo: the connection to the display was lost\n");
   programExit(EXIT_STATUS_DISPLAY_LOST);
+}
+
+// The system libraries behind SDL's video drivers write their own lines on
+// the error stream while SDL tries them (Wayland without XDG_RUNTIME_DIR,
+// once per try); the program's message says what failed, so they are kept
+// away while the drivers are tried.
+int initVideoQuietly() {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = saved >= 0 ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+  if (null >= 0) dup2(null, STDERR_FILENO);
+  const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (null >= 0) {
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(null);
+  }
+  if (saved >= 0) close(saved);
+  return rc;
 }
 
 bool initVideo(std::string& error) {
@@ -85,7 +108,7 @@ bool initVideo(std::string& error) {
   // that has no such surface (Wayland's own, KMSDRM) gets it through SDL's
   // texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, win.surfaceThroughGpu ? "1" : "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (initVideoQuietly() != 0) {
     error = SDL_GetError();
     return false;
   }
@@ -443,11 +466,19 @@ void windowHandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
+      // A held key is one press: neither its repeats nor the text they type
+      // reach the program.
+      win.repeating = event.key.repeat != 0;
+      if (win.repeating) break;
+      // F12 and Alt+Enter belong to the window, never to the program.
       if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
-        if (event.key.repeat == 0) toggleFullScreen();
+        toggleFullScreen();
         break;
       }
-      if (key.sym == SDLK_F12 && event.key.repeat == 0) savePicture();
+      if (key.sym == SDLK_F12) {
+        savePicture();
+        break;
+      }
       const DosKey dos = dosKeyForKeyDown(key.sym, key.mod);
       if (dos.code < 0) break;
       if (dos.extended)
@@ -456,7 +487,9 @@ void windowHandleEvent(const SDL_Event& event) {
         keyQueuePush(dos.code);
       break;
     }
+    case SDL_KEYUP: win.repeating = false; break;
     case SDL_TEXTINPUT:
+      if (win.repeating) break;
       for (int code : dosCodesForText(event.text.text)) keyQueuePush(code);
       break;
     default: break;

@@ -341,6 +341,44 @@ TEST_P(WindowShows, KeysReachTheQueueAsADosKeyboardGivesThem) {
   EXPECT_TRUE(keyQueueEmpty());
 }
 
+void sendRepeat(SDL_Keycode sym, const char* text) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.repeat = 1;
+  windowHandleEvent(e);
+  if (text != nullptr) sendText(text);
+}
+
+void sendKeyUp(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYUP;
+  e.key.keysym.sym = sym;
+  windowHandleEvent(e);
+}
+
+TEST_P(WindowShows, AHeldKeyIsOnePress) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  // Holding Q: one key-down with its text, then the system's repeats.
+  sendKey(SDLK_q);
+  sendText("q");
+  for (int i = 0; i < 5; ++i) sendRepeat(SDLK_q, "q");
+  sendKeyUp(SDLK_q);
+  // Keys without text repeat as key-downs only.
+  sendKey(SDLK_ESCAPE);
+  sendRepeat(SDLK_ESCAPE, nullptr);
+  sendRepeat(SDLK_ESCAPE, nullptr);
+  sendKeyUp(SDLK_ESCAPE);
+  // The next press counts again, and a held F12 saves no second picture.
+  sendKey(SDLK_w);
+  sendText("w");
+  testing::internal::CaptureStderr();
+  sendRepeat(SDLK_F12, nullptr);
+  const std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(messages.find("picture"), std::string::npos) << messages;
+  EXPECT_EQ(drainKeys(), (std::vector<int>{'q', 27, 'w'}));
+}
+
 TEST_P(WindowShows, KbhitAndGetchReadTheWindowsEvents) {
   ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
   EXPECT_FALSE(kbhit());
@@ -381,7 +419,7 @@ TEST_P(WindowShows, F12SavesANumberedPictureInTheWorkingDirectory) {
   EXPECT_TRUE(fs::exists(dir / "tavo-0001.png"));
   EXPECT_TRUE(fs::exists(dir / "tavo-0002.png"));
   EXPECT_NE(messages.find("tavo-0002.png"), std::string::npos);
-  EXPECT_EQ(drainKeys(), (std::vector<int>{0, 134, 0, 134}));
+  EXPECT_TRUE(drainKeys().empty()) << "F12 reached the program";
 }
 
 TEST_P(WindowShows, F12WhereNoFileCanBeMadeReportsAndGoesOn) {
@@ -398,7 +436,7 @@ TEST_P(WindowShows, F12WhereNoFileCanBeMadeReportsAndGoesOn) {
   const std::string messages = testing::internal::GetCapturedStderr();
   fs::current_path(before);
   EXPECT_NE(messages.find("cannot save a picture"), std::string::npos) << messages;
-  EXPECT_EQ(drainKeys(), (std::vector<int>{0, 134}));
+  EXPECT_TRUE(drainKeys().empty());
   presentFrame();
 }
 

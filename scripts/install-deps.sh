@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that tavo needs to build, run and test,
-# unless they are all there already.
+# Installs the Debian packages that tavo needs to build and play (no
+# argument) or also to test (--test), unless they are all there already.
 set -euo pipefail
 
-PACKAGES=(build-essential cmake pkg-config libgtest-dev libsdl2-dev libpng-dev xvfb xauth)
+PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 if [ "${1:-}" = "--test" ]; then
-  # The fuzz targets; scripts/format.sh.
-  PACKAGES+=(clang libclang-rt-dev clang-format)
+  # GoogleTest; a virtual display for the window tests; the fuzz targets;
+  # scripts/format.sh; keys typed into and pictures read from the window of
+  # the desktop run (xdotool, xwd); the desktop entry's check.
+  PACKAGES+=(libgtest-dev xvfb xauth clang libclang-rt-dev clang-format xdotool x11-apps desktop-file-utils)
 fi
 
 missing=()

@@ -17,6 +17,8 @@ enum OptionKind {
   PATH_RECORD,
   PATH_REPLAY,
   PATH_SCREENSHOT,
+  PATH_DATABASE,
+  FLAG_WINDOW,
   NUMBER_FPS
 };
 
@@ -30,6 +32,7 @@ constexpr OptionEntry OPTIONS[] = {
     {"--headless", FLAG_HEADLESS, false},    {"--help", FLAG_HELP, false},    {"--version", FLAG_VERSION, false},
     {"--script", PATH_SCRIPT, true},         {"--record", PATH_RECORD, true}, {"--replay", PATH_REPLAY, true},
     {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},     {"--no-records", FLAG_NO_RECORDS, false},
+    {"--database", PATH_DATABASE, true},     {"--window", FLAG_WINDOW, false},  {"-h", FLAG_HELP, false},
 };
 
 // Matches "--name" or "--name=value"; sets *value to what follows '='.
@@ -64,7 +67,7 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
   o->argc = argc > 0 ? 1 : 0;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (std::strncmp(arg, "--", 2) != 0) {
+    if (arg[0] != '-') {
       argv[o->argc++] = argv[i];
       continue;
     }
@@ -77,6 +80,7 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       }
     }
     if (option == nullptr) {
+      o->unknownOption = true;
       std::snprintf(error, static_cast<size_t>(size), "tavo: unknown option '%s' (see tavo --help)", arg);
       return 2;
     }
@@ -100,6 +104,8 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       case PATH_RECORD: o->recordPath = value; break;
       case PATH_REPLAY: o->replayPath = value; break;
       case PATH_SCREENSHOT: o->screenshotPath = value; break;
+      case PATH_DATABASE: o->databasePath = value; break;
+      case FLAG_WINDOW: o->window = true; break;
       case NUMBER_FPS:
         if (!parseFrameRate(value, &o->framesPerSecond)) {
           std::snprintf(error, static_cast<size_t>(size), "tavo: --fps needs a whole number from %d to %d",
@@ -113,6 +119,12 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
     std::snprintf(error, static_cast<size_t>(size), "tavo: --script and --replay cannot be used together");
     return 2;
   }
+  if (o->window && (o->headless || o->scriptPath != nullptr || o->replayPath != nullptr || o->recordPath != nullptr)) {
+    // Those bring their own screen or keys, or watch the terminal's.
+    std::snprintf(error, static_cast<size_t>(size),
+                  "tavo: --window cannot be used with --headless, --script, --replay or --record");
+    return 2;
+  }
   return 0;
 }
 
@@ -121,13 +133,17 @@ bool keepsRecords(const FrontEndOptions& o) {
 }
 
 const char* frontEndUsage() {
-  static char text[2048];
+  static char text[3072];
   std::snprintf(text, sizeof text,
                 "Usage: tavo [OPTIONS] [c|h|v]\n"
                 "Slot-car race track simulation at scale 1:32.\n"
                 "\n"
                 "  c, h, v            force the CGA (640x200), Hercules (720x348) or VGA (640x480) screen\n"
-                "                     (only when it is the single argument; otherwise VGA is detected)\n"
+                "                     (when it is the only argument besides the options, in any place;\n"
+                "                     otherwise VGA is detected)\n"
+                "  --database FILE    race the tracks of FILE instead of the shipped TAVO.GB1\n"
+                "  --window           the whole run in the window, the texts too (as when started\n"
+                "                     from a desktop menu, without a terminal)\n"
                 "  --headless         draw into memory only, no window (tests, scripted runs)\n"
                 "  --script FILE      keys and a virtual clock from FILE (see docs/race.md)\n"
                 "  --record FILE      record this session's frames and keys into FILE\n"
@@ -137,13 +153,17 @@ const char* frontEndUsage() {
                 "                     on, a car at the slow level stops in the curves, at 1 a fast one.\n"
                 "                     At %d both lanes are about equally fast at the slow level.\n"
                 "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
-                "  --no-records       keep no records of this run (scripted runs and replays keep none)\n"
-                "  --help             show this text\n"
+                "  --no-records       keep no records of this run (scripted runs and replays keep none)
+"
+                "  -h, --help         show this text
+"
                 "  --version          show the version\n"
                 "\n"
-                "Keys: Q W E (left lane) and I O P (right lane) brake, slow, fast;\n"
+                "Keys: Q W E (left lane) and I O P (right lane): motor off (pressed again:\n"
+                "brake), slow, fast;\n"
                 "L or R: race against the computer, B: two players, Esc: back / quit.\n"
-                "The track database TAVO.GB1 is read from the program's own directory.\n",
+                "The track database TAVO.GB1 is read from the program's own directory, or when\n"
+                "installed from ../share/tavo beside it.\n",
                 FRAME_RATE_MIN, FRAME_RATE_MAX, DEFAULT_FRAME_RATE, FRAME_RATE_MAX + 1, DEFAULT_FRAME_RATE);
   return text;
 }

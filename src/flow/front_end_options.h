@@ -1,6 +1,7 @@
-// Options of this modern front end. Every argument that begins with "--" is
-// one of them and is taken off the command line before the program counts
-// its arguments for the adapter letter.
+// Options of this modern front end. Every argument that begins with "-" is
+// one of them (or refused) and is taken off the command line before the
+// program counts its arguments for the adapter letter, so "tavo --fps 30 h"
+// still forces the Hercules screen.
 #pragma once
 
 struct FrontEndOptions {
@@ -12,7 +13,10 @@ struct FrontEndOptions {
   const char* recordPath;
   const char* replayPath;
   const char* screenshotPath;
-  int framesPerSecond;  // pacing of the race loop; 0: the default
+  const char* databasePath;  // the tracks of this file instead of the shipped database
+  bool window;               // the whole run in the window, whatever the streams are
+  bool unknownOption;        // the error is an argument that is no option: show the usage
+  int framesPerSecond;       // pacing of the race loop; 0: the default
   // argv[0] and the arguments that are not options, in their order.
   int argc;
   char** argv;
@@ -29,7 +33,8 @@ constexpr int FRAME_RATE_MAX = 99;
 
 // Parses argv into options (argv is reordered in place: the remaining
 // arguments come first). Returns 0, or 2 with a message in error (size bytes)
-// for an unknown option or a missing or bad value.
+// for an unknown option or a missing or bad value. "-h" is "--help"; any
+// other argument that begins with '-' and is no option is refused.
 int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* options, char* error, int size);
 
 // Whether the run keeps the players' records: not with --no-records, and

@@ -4,6 +4,7 @@
 
 #include "flow/front_end_options.h"
 #include "flow/program_flow.h"
+#include "platform/window_text_console.h"
 #include "raster/screen.h"
 #include "session/race_records.h"
 #include "session/race_session.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   char error[256];
   if (parseFrontEndOptions(argc, argv, &options, error, sizeof error) != 0) {
     std::fprintf(stderr, "%s\n", error);
+    if (options.unknownOption) std::fprintf(stderr, "\n%s", frontEndUsage());
     return 2;
   }
   if (options.help) {
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     screenSetScreenshotPath(options.screenshotPath);
     setBeforeGraphicsClose(writeScreenshot);
   }
+  setDatabasePath(options.databasePath);
   RaceSessionSettings session;
   session.headless = options.headless;
   session.scriptPath = options.scriptPath;
@@ -54,5 +57,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   setRaceRecordsKept(keepsRecords(options));
+  // Without a terminal (a desktop launcher leaves standard input at
+  // /dev/null) the whole run happens in the window; keys that come from a
+  // file, a pipe or a script, and the headless screen, keep the streams.
+  const bool ownKeys = options.headless || options.scriptPath != nullptr || options.replayPath != nullptr ||
+                       options.recordPath != nullptr;
+  if (options.window || (!ownKeys && startedWithoutTerminal() && displayPresent())) {
+    std::string windowError;
+    if (!beginWindowTextConsole(windowError) && options.window) {
+      std::fprintf(stderr, "tavo: cannot open the window: %s\n", windowError.c_str());
+      return 1;
+    }
+  }
   programExit(runProgram(options.argc, options.argv));
 }

@@ -42,6 +42,7 @@ const char* const ADAPTER_HINT = "\nWenn die Grafik nicht geht, mit tavo c, tavo
 const char* const SEPARATOR = "\n----------------------------------------------------";
 
 void (*beforeGraphicsClose)() = nullptr;
+const char* databaseOverride = nullptr;
 
 struct Entry {
   char trackDigit;
@@ -105,6 +106,8 @@ const char* const CLOSING_NOTICE_TEXT = "\ntavo - Modell-Autorennbahn 1:32, Nach
 
 void setBeforeGraphicsClose(void (*hook)()) { beforeGraphicsClose = hook; }
 
+void setDatabasePath(const char* path) { databaseOverride = path; }
+
 int runProgram(int argc, char** argv) {
   clrscr();
   conWrite(INTRODUCTION_TEXT);
@@ -113,7 +116,8 @@ int runProgram(int argc, char** argv) {
   conWrite(HARDWARE_HINTS);
   conWrite(ADAPTER_HINT);
 
-  entry.database = loadTextDatabase(programFilePath("TAVO.GB1", argc, argv), DATABASE_SECTION_LIMIT);
+  const char* databasePath = databaseOverride != nullptr ? databaseOverride : shippedFilePath("TAVO.GB1", argc, argv);
+  entry.database = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT);
 
   entry.trackDigit = askForTrack();
   std::snprintf(entry.sectionKey, sizeof entry.sectionKey, "TR%c", entry.trackDigit);

@@ -8,6 +8,10 @@ int runProgram(int argc, char** argv);
 // front end writes its screenshot there).
 void setBeforeGraphicsClose(void (*hook)());
 
+// The track database to race instead of the shipped one (nullptr: the
+// shipped TAVO.GB1 beside the program or where it is installed).
+void setDatabasePath(const char* path);
+
 // The texts of the text screen, as code page 437 bytes.
 extern const char* const INTRODUCTION_TEXT;
 extern const char* const CLOSING_NOTICE_TEXT;

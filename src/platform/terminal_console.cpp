@@ -16,6 +16,8 @@
 
 #include "platform/bell.h"
 #include "platform/key_decoder.h"
+#include "platform/window_text_console.h"
+#include "raster/text_screen.h"
 #include "support/console.h"
 #include "support/cp437.h"
 #include "support/key_input.h"
@@ -42,6 +44,9 @@ struct TerminalState {
   KeyDecoder decoder = {};
   BellHook bell = nullptr;
   int outputError = 0;
+  bool onTextScreen = false;  // the window's text screen instead of the standard streams
+  bool wroteText = false;
+  bool lineOpen = false;  // the last text written did not end its line
 };
 
 TerminalState term;
@@ -283,7 +288,34 @@ void pollPipe(int mayWait) {
   }
 }
 
+// A run that ends inside a line ("Tr7 nicht gefunden") ends it, so that
+// whatever comes next (the shell's prompt) starts on a line of its own.
+void endOpenLine() {
+  if (!term.lineOpen) return;
+  term.lineOpen = false;
+  if (term.onTextScreen) {
+    textScreenWrite("\n", 1);
+  } else {
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+}
+
 void writeConverted(const char* text, size_t length) {
+  if (length == 0) return;
+  if (!term.wroteText) {
+    term.wroteText = true;
+    // After the report that the end may still print.
+    registerCleanup(EXIT_FINAL_WORDS, endOpenLine);
+  }
+  // The bell writes nothing on the screen: it leaves the line as it was.
+  size_t last = length;
+  while (last > 0 && text[last - 1] == '\a') --last;
+  if (last > 0) term.lineOpen = text[last - 1] != '\n';
+  if (term.onTextScreen) {
+    textScreenWrite(text, length);
+    return;
+  }
   char out[4];
   for (size_t i = 0; i < length; ++i) {
     size_t n = cp437ToUtf8(static_cast<unsigned char>(text[i]), out);
@@ -323,12 +355,23 @@ void catchEndSignals() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
+void consoleUseTextScreen(bool on) { term.onTextScreen = on; }
+bool consoleOnTextScreen() { return term.onTextScreen; }
+
 void clrscr() {
+  if (term.onTextScreen) {
+    textScreenClear();
+    return;
+  }
   if (screenControl()) std::fputs("\x1b[2J\x1b[H", stdout);
   noteOutput();
 }
 
 void clreol() {
+  if (term.onTextScreen) {
+    textScreenClearToEndOfLine();
+    return;
+  }
   if (screenControl()) std::fputs("\x1b[K", stdout);
   noteOutput();
 }
@@ -370,12 +413,19 @@ void putch(int ch) { conPutc(ch); }
 
 void conPerror(const char* prefix) {
   int error = errno;
+  if (term.onTextScreen) {
+    // The error stream shares the screen, as on the PC.
+    std::string line = std::string(prefix) + ": " + std::strerror(error) + "\n";
+    writeConverted(line.data(), line.size());
+    return;
+  }
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", prefix, std::strerror(error));
   std::fflush(stderr);
 }
 
 void conFlush() {
+  if (term.onTextScreen) textScreenShow();
   std::fflush(stdout);
   noteOutput();
 }

@@ -1,5 +1,7 @@
 #include "support/program_path.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "support/console.h"
@@ -11,8 +13,45 @@ constexpr size_t PATH_ROOM = 4096;
 
 char directoryField[PATH_ROOM];
 char pathBuffer[PATH_ROOM];
+char installedBuffer[PATH_ROOM];
+
+constexpr char INSTALLED_FOLDER[] = "share/tavo/";
 
 bool isSeparator(char c) { return c == '\\' || c == ':' || c == '/'; }
+
+bool isFile(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool isFolder(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The parent of a directory given with its separator: "/usr/local/bin/"
+// gives "/usr/local/", "bin/" gives "". Where the last step is "." or ".."
+// or there is none, "../" is added instead. False when it does not fit.
+bool parentDirectory(const char* directory, char* out, size_t room) {
+  size_t length = std::strlen(directory);
+  size_t end = length;
+  if (end > 0 && isSeparator(directory[end - 1])) --end;
+  size_t start = end;
+  while (start > 0 && !isSeparator(directory[start - 1])) --start;
+  const size_t step = end - start;
+  const bool dots =
+      (step == 1 && directory[start] == '.') || (step == 2 && directory[start] == '.' && directory[start + 1] == '.');
+  if (step == 0 || dots) {
+    if (length + 4 > room) return false;
+    std::memcpy(out, directory, length);
+    std::memcpy(out + length, "../", 4);
+    return true;
+  }
+  if (start + 1 > room) return false;
+  std::memcpy(out, directory, start);
+  out[start] = '\0';
+  return true;
+}
 
 }  // namespace
 
@@ -40,4 +79,23 @@ const char* programFilePath(const char* fileName, int argc, char** argv) {
   std::memcpy(pathBuffer, directory, dirLength);
   std::memcpy(pathBuffer + dirLength, fileName, nameLength + 1);
   return pathBuffer;
+}
+
+const char* shippedFilePath(const char* fileName, int argc, char** argv) {
+  const char* beside = programFilePath(fileName, argc, argv);
+  if (beside == fileName || isFile(beside)) return beside;
+  // The directory part of the path beside, whichever way it was found.
+  const char* directory = programDirectory(beside);
+  char parent[PATH_ROOM];
+  if (!parentDirectory(directory, parent, sizeof parent)) return beside;
+  const size_t parentLength = std::strlen(parent);
+  const size_t folderLength = sizeof INSTALLED_FOLDER - 1;
+  const size_t nameLength = std::strlen(fileName);
+  if (parentLength + folderLength + nameLength + 1 > PATH_ROOM) return beside;
+  std::memcpy(installedBuffer, parent, parentLength);
+  std::memcpy(installedBuffer + parentLength, INSTALLED_FOLDER, folderLength + 1);
+  const bool folder = isFolder(installedBuffer);
+  std::memcpy(installedBuffer + parentLength + folderLength, fileName, nameLength + 1);
+  if (isFile(installedBuffer) || folder) return installedBuffer;
+  return beside;
 }

@@ -158,10 +158,43 @@ TEST_F(EndToEnd, DatabaseWithoutFinalCrlfShowsTheZ3Report) {
 TEST_F(EndToEnd, DigitWithoutItsSectionEndsWithNotFound) {
   writeDatabase(SMALL_DATABASE);
   ProgramResult r = run("a7");
-  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + "7\n\n\n\nTr7 nicht gefunden");
+  // The message as it stands, and the line ended only at the very end.
+  EXPECT_EQ(r.out, INTRODUCTION + PROMPT + "7\n\n\n\nTr7 nicht gefunden\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 1);
 }
+
+struct EndInsideALine {
+  const char* name;
+  std::string database;
+  std::string keys;
+  std::string lastLine;  // the line the run ends in, without its line break
+};
+void PrintTo(const EndInsideALine& c, std::ostream* out) { *out << c.name; }
+
+class RunEndingInsideALine : public EndToEnd, public testing::WithParamInterface<EndInsideALine> {};
+
+TEST_P(RunEndingInsideALine, EndsTheLineOnceBeforeItExits) {
+  writeDatabase(GetParam().database);
+  ProgramResult r = run(GetParam().keys, {"--headless"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  const std::string tail = "\n" + GetParam().lastLine + "\n";
+  ASSERT_GE(r.out.size(), tail.size()) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+  // The message itself is unchanged: nothing was put between its bytes.
+  EXPECT_EQ(r.out.find(GetParam().lastLine + "\n"), r.out.size() - tail.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, RunEndingInsideALine,
+    testing::Values(EndInsideALine{"MissingSection", SMALL_DATABASE, "5", "Tr5 nicht gefunden"},
+                    EndInsideALine{"NumberMissing", "@Tr1\r\nOval\r\nfrei\r\n", "1", "Fehler lesezahl"},
+                    // A part of an unknown kind fails while the graphics are open.
+                    EndInsideALine{"UnknownPartKind",
+                                   "@Tr1\r\nOval\r\nfrei\r\n0\r\n1000\r\n1000\r\n0\r\n1\r\nX100\r\nN4L90\r\n"
+                                   "2\r\nE\r\n1\r\n0\r\nR0\r\nR0\r\nEnde\r\n",
+                                   "1" + ESC, "Fehler glen 1"}),
+    [](const testing::TestParamInfo<EndInsideALine>& p) { return std::string(p.param.name); });
 
 TEST_F(EndToEnd, FoundTrackEchoesItsDigit) {
   // What follows the choice grows with the program; only the echo is fixed.
@@ -172,11 +205,17 @@ TEST_F(EndToEnd, FoundTrackEchoesItsDigit) {
 }
 
 TEST_F(EndToEnd, UnknownOptionIsRefusedBeforeAnythingRuns) {
-  ProgramResult r = run(ESC, {"--bogus"});
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "tavo: unknown option '--bogus' (see tavo --help)\n");
-  EXPECT_EQ(r.status, 2);
-  r = run(ESC, {"--fps", "0"});
+  // With one dash or two, and also beside an adapter letter: the message,
+  // then the usage, on the error stream; nothing of the program runs.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, {"-x"}, {"v", "-"}, {"-v"}}) {
+    ProgramResult r = run(ESC, args);
+    EXPECT_EQ(r.out, "") << args.back();
+    const std::string message = "tavo: unknown option '" + args.back() + "' (see tavo --help)\n";
+    EXPECT_EQ(r.err.rfind(message, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Usage: tavo [OPTIONS] [c|h|v]"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 2);
+  }
+  ProgramResult r = run(ESC, {"--fps", "0"});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, 2);
 }

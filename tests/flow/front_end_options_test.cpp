@@ -75,7 +75,24 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"HeadlessBeforeLetter", {"--headless", "v"}, 0, "", {"v"}, true},
         OptionsCase{"HeadlessAfterLetter", {"v", "--headless"}, 0, "", {"v"}, true},
         OptionsCase{"TwoArgumentsKeptInOrder", {"c", "--headless", "v"}, 0, "", {"c", "v"}, true},
-        OptionsCase{"SingleDashIsAnArgument", {"-h"}, 0, "", {"-h"}},
+        OptionsCase{"SingleDashUnknown", {"-x"}, 2, "tavo: unknown option '-x' (see tavo --help)", {}},
+        OptionsCase{"LoneDashUnknown", {"v", "-"}, 2, "tavo: unknown option '-' (see tavo --help)", {}},
+        OptionsCase{"WindowWithHeadless",
+                    {"--window", "--headless"},
+                    2,
+                    "tavo: --window cannot be used with --headless, --script, --replay or --record",
+                    {}},
+        OptionsCase{"WindowWithScript",
+                    {"--script=k", "--window"},
+                    2,
+                    "tavo: --window cannot be used with --headless, --script, --replay or --record",
+                    {}},
+        OptionsCase{"WindowWithRecord",
+                    {"--window", "--record", "r"},
+                    2,
+                    "tavo: --window cannot be used with --headless, --script, --replay or --record",
+                    {}},
+        OptionsCase{"DatabaseMissing", {"--database"}, 2, "tavo: option '--database' needs a value", {}},
         OptionsCase{"FpsSeparate", {"--fps", "30"}, 0, "", {}, false, 30},
         OptionsCase{"FpsJoined", {"--fps=30", "h"}, 0, "", {"h"}, false, 30},
         OptionsCase{"FpsLowest", {"--fps=2"}, 0, "", {}, false, 2},
@@ -106,6 +123,31 @@ TEST(FrontEndOptions, HelpAndVersionAreFlags) {
   EXPECT_TRUE(p.options.help);
   EXPECT_TRUE(p.options.version);
   EXPECT_FALSE(p.options.headless);
+}
+
+TEST(FrontEndOptions, ShortHelpIsHelpAndOnlyThatDashOptionIsKnown) {
+  Parsed p = parse({"-h"});
+  ASSERT_EQ(p.status, 0);
+  EXPECT_TRUE(p.options.help);
+  EXPECT_FALSE(p.options.unknownOption);
+  p = parse({"-hx"});
+  EXPECT_EQ(p.status, 2);
+  EXPECT_TRUE(p.options.unknownOption);
+  p = parse({"--fps"});  // a known option without its value: no usage needed
+  EXPECT_EQ(p.status, 2);
+  EXPECT_FALSE(p.options.unknownOption);
+}
+
+TEST(FrontEndOptions, DatabaseAndWindowBesideTheAdapterLetter) {
+  Parsed p = parse({"--database", "my.gb1", "h", "--window"});
+  ASSERT_EQ(p.status, 0) << p.error;
+  EXPECT_STREQ(p.options.databasePath, "my.gb1");
+  EXPECT_TRUE(p.options.window);
+  EXPECT_EQ(p.kept, std::vector<std::string>{"h"});
+  p = parse({"--database=../x.GB1"});
+  ASSERT_EQ(p.status, 0);
+  EXPECT_STREQ(p.options.databasePath, "../x.GB1");
+  EXPECT_FALSE(p.options.window);
 }
 
 TEST(FrontEndOptions, RecordAndScreenshotTakeTheirPaths) {

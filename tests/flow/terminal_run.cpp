@@ -43,7 +43,8 @@ std::string withoutCarriageReturns(const std::string& text) {
 
 }  // namespace
 
-TerminalRun runOnTerminal(const std::string& executable, const std::string& waitFor, const std::string& keys) {
+TerminalRun runOnTerminal(const std::string& executable, const std::string& waitFor, const std::string& keys,
+                          const std::vector<std::string>& args, bool errorsShown) {
   TerminalRun run{"", -1, false, false};
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
@@ -57,11 +58,13 @@ TerminalRun runOnTerminal(const std::string& executable, const std::string& wait
     if (slave < 0 || null < 0) _exit(126);
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
+    dup2(errorsShown ? slave : null, STDERR_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(executable.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     // A terminal the terminal database knows, whatever the tests run under.
     setenv("TERM", "xterm", 1);
-    execv(executable.c_str(), argv);
+    execv(executable.c_str(), argv.data());
     _exit(127);
   }
   // Our own handle keeps the terminal alive after the program has left it,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct TerminalRun {
   std::string out;  // what the terminal received, its CR LF turned back into LF
@@ -13,4 +14,6 @@ struct TerminalRun {
 
 // Starts executable on a fresh terminal, waits for waitFor in its output and
 // for its key-by-key mode, types keys, and collects everything until it ends.
-TerminalRun runOnTerminal(const std::string& executable, const std::string& waitFor, const std::string& keys);
+// The error stream goes nowhere, or to the terminal as well when errorsShown.
+TerminalRun runOnTerminal(const std::string& executable, const std::string& waitFor, const std::string& keys,
+                          const std::vector<std::string>& args = {}, bool errorsShown = false);

@@ -204,16 +204,23 @@ Rect pictureRect(int outW, int outH) {
 
 // Glyph rows to the code page 437 byte that has them; the printable
 // characters first, so that they win over any look-alike.
-const std::map<std::vector<uint8_t>, char>& glyphCodes() {
-  static const std::map<std::vector<uint8_t>, char> codes = [] {
-    std::map<std::vector<uint8_t>, char> m;
+// A glyph's eight rows packed into one number, row 0 in the top byte.
+uint64_t packed(const uint8_t rows[8]) {
+  uint64_t v = 0;
+  for (int y = 0; y < 8; ++y) v = (v << 8) | rows[y];
+  return v;
+}
+
+const std::map<uint64_t, char>& glyphCodes() {
+  static const std::map<uint64_t, char> codes = [] {
+    std::map<uint64_t, char> m;
     std::vector<int> order;
     for (int c = 32; c < 127; ++c) order.push_back(c);
     for (int c = 128; c < 256; ++c) order.push_back(c);
     for (int c = 0; c < 32; ++c) order.push_back(c);
     for (int c : order) {
       const Glyph& g = glyphFor(static_cast<unsigned char>(c));
-      m.emplace(std::vector<uint8_t>(g.rows, g.rows + 8), static_cast<char>(c));
+      m.emplace(packed(g.rows), static_cast<char>(c));
     }
     return m;
   }();
@@ -232,7 +239,7 @@ bool readScreen(const Picture& picture, Screen& screen) {
   for (int row = 0; row < ROWS; ++row) {
     std::string line;
     for (int column = 0; column < COLUMNS; ++column) {
-      std::vector<uint8_t> rows(8, 0);
+      uint8_t rows[8] = {};
       for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
           // The middle of framebuffer pixel (column * 8 + x, row * 16 + 2y + 1).
@@ -240,10 +247,10 @@ bool readScreen(const Picture& picture, Screen& screen) {
           const int fy = row * 16 + 2 * y + 1;
           const int ox = pic.x + (2 * fx + 1) * pic.w / (2 * 640);
           const int oy = pic.y + (2 * fy + 1) * pic.h / (2 * 400);
-          if (picture.at(ox, oy) != 0) rows[static_cast<size_t>(y)] |= static_cast<uint8_t>(0x80 >> x);
+          if (picture.at(ox, oy) != 0) rows[y] |= static_cast<uint8_t>(0x80 >> x);
         }
       if (rows[7] == 0xFF) rows[7] = 0;  // the cursor
-      const auto found = glyphCodes().find(rows);
+      const auto found = glyphCodes().find(packed(rows));
       line += found != glyphCodes().end() ? found->second : '\x7F';
     }
     screen[static_cast<size_t>(row)] = trimmed(line);

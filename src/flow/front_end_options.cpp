@@ -29,10 +29,10 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry OPTIONS[] = {
-    {"--headless", FLAG_HEADLESS, false},    {"--help", FLAG_HELP, false},    {"--version", FLAG_VERSION, false},
-    {"--script", PATH_SCRIPT, true},         {"--record", PATH_RECORD, true}, {"--replay", PATH_REPLAY, true},
-    {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},     {"--no-records", FLAG_NO_RECORDS, false},
-    {"--database", PATH_DATABASE, true},     {"--window", FLAG_WINDOW, false},  {"-h", FLAG_HELP, false},
+    {"--headless", FLAG_HEADLESS, false},    {"--help", FLAG_HELP, false},     {"--version", FLAG_VERSION, false},
+    {"--script", PATH_SCRIPT, true},         {"--record", PATH_RECORD, true},  {"--replay", PATH_REPLAY, true},
+    {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},      {"--no-records", FLAG_NO_RECORDS, false},
+    {"--database", PATH_DATABASE, true},     {"--window", FLAG_WINDOW, false}, {"-h", FLAG_HELP, false},
 };
 
 // Matches "--name" or "--name=value"; sets *value to what follows '='.
@@ -153,10 +153,8 @@ const char* frontEndUsage() {
                 "                     on, a car at the slow level stops in the curves, at 1 a fast one.\n"
                 "                     At %d both lanes are about equally fast at the slow level.\n"
                 "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
-                "  --no-records       keep no records of this run (scripted runs and replays keep none)
-"
-                "  -h, --help         show this text
-"
+                "  --no-records       keep no records of this run (scripted runs and replays keep none)\n"
+                "  -h, --help         show this text\n"
                 "  --version          show the version\n"
                 "\n"
                 "Keys: Q W E (left lane) and I O P (right lane): motor off (pressed again:\n"

@@ -64,11 +64,13 @@ void checkScript(const RunScript& s) {
   for (size_t i = 1; i < s.seconds.size(); ++i) {
     if (s.seconds[i - 1].frame > s.seconds[i].frame) std::abort();
   }
-  // The clock never goes back as the frames go on.
+  // The clock never goes back as the frames go on; its count may wrap, so
+  // only the difference tells.
   int32_t previous = scriptSecondAt(s, 0);
-  for (int32_t frame : {1, 2, 59, 60, 61, 1000, SCRIPT_MAX_FRAME, INT32_MAX}) {
+  for (int32_t frame : {1, 2, 59, 60, 61, 1000, SCRIPT_MAX_FRAME / 2, SCRIPT_MAX_FRAME}) {
     int32_t now = scriptSecondAt(s, frame);
-    if (s.seconds.empty() && now < previous) std::abort();
+    if (s.seconds.empty() && static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(previous)) < 0)
+      std::abort();
     previous = now;
   }
   for (const ScriptSecond& sec : s.seconds) {

@@ -181,8 +181,12 @@ void onKeyRead(int code, int16_t lane) {
   if (!session.recording) return;
   const std::string at = std::to_string(session.frame) + "." + std::to_string(lane);
   if (code == KEY_INPUT_CLOSED) {
-    session.endFrame = session.frame;
-    session.endLane = lane;
+    // The first read that met the end; the reads after it (leaving the
+    // demonstration, then the menu) follow from it on replay.
+    if (session.endFrame < 0) {
+      session.endFrame = session.frame;
+      session.endLane = lane;
+    }
     return;
   }
   recordLine("at " + at + " " + scriptKeyToken(code));
@@ -290,22 +294,33 @@ void startScript(const RunScript& script) {
   setKeySource(scriptKeyPoll);
 }
 
-bool readFile(const char* path, std::string& text, std::string& error) {
+// Read and parsed piece by piece, never whole: a recording of any length
+// costs only what its lines hold, and a file that is no script is refused
+// at its first wrong line.
+bool readScript(const char* path, RunScript& script, std::string& error) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     error = std::string("cannot open ") + path;
     return false;
   }
-  char buffer[65536];
+  RunScriptParser parser;
+  runScriptParseBegin(parser, script);
+  unsigned char buffer[65536];
   size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, got);
-    if (text.size() > SCRIPT_MAX_BYTES) break;
-  }
+  bool parsed = true;
+  while (parsed && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    parsed = runScriptParseBytes(parser, buffer, got);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) error = std::string("cannot read ") + path;
-  return !failed;
+  if (failed) {
+    error = std::string("cannot read ") + path;
+    return false;
+  }
+  if (!parsed || !runScriptParseEnd(parser)) {
+    error = std::string(path) + ": " + parser.error;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -323,15 +338,7 @@ void beginScriptedSession(const RunScript& script, bool paced, int framesPerSeco
 bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   const char* playPath = settings.scriptPath != nullptr ? settings.scriptPath : settings.replayPath;
   RunScript script;
-  if (playPath != nullptr) {
-    std::string text;
-    if (!readFile(playPath, text, error)) return false;
-    std::string what;
-    if (!parseRunScript(reinterpret_cast<const unsigned char*>(text.data()), text.size(), script, what)) {
-      error = std::string(playPath) + ": " + what;
-      return false;
-    }
-  }
+  if (playPath != nullptr && !readScript(playPath, script, error)) return false;
   finishRecording();
   session = Session{};
   session.active = true;

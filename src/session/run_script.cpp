@@ -169,24 +169,56 @@ bool parseLine(const std::vector<std::string>& t, RunScript& script, std::string
 
 }  // namespace
 
-bool parseRunScript(const unsigned char* data, size_t size, RunScript& script, std::string& error) {
+void runScriptParseBegin(RunScriptParser& parser, RunScript& script) {
+  parser = RunScriptParser{};
+  parser.script = &script;
   script = RunScript{};
-  error.clear();
-  if (size > SCRIPT_MAX_BYTES) return fail(error, 0, "script larger than 16 MiB");
-  size_t lineNumber = 0;
+}
+
+namespace {
+
+bool parseOneLine(RunScriptParser& parser) {
+  ++parser.lineNumber;
+  if (parser.line.find('\0') != std::string::npos) {
+    parser.failed = true;
+    return fail(parser.error, parser.lineNumber, "NUL byte");
+  }
+  const std::vector<std::string> tokens = splitTokens(parser.line);
+  parser.line.clear();
+  if (tokens.empty()) return true;
+  std::string what;
+  if (!parseLine(tokens, *parser.script, what)) {
+    parser.failed = true;
+    return fail(parser.error, parser.lineNumber, what);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool runScriptParseBytes(RunScriptParser& parser, const unsigned char* data, size_t size) {
+  if (parser.failed) return false;
   size_t i = 0;
   while (i < size) {
     size_t j = i;
     while (j < size && data[j] != '\n') ++j;
-    ++lineNumber;
-    const std::string line(reinterpret_cast<const char*>(data) + i, j - i);
+    parser.line.append(reinterpret_cast<const char*>(data) + i, j - i);
+    if (parser.line.size() > SCRIPT_MAX_LINE) {
+      parser.failed = true;
+      return fail(parser.error, parser.lineNumber + 1,
+                  "line longer than " + std::to_string(SCRIPT_MAX_LINE) + " bytes");
+    }
+    if (j == size) break;  // the line goes on in the next piece
+    if (!parseOneLine(parser)) return false;
     i = j + 1;
-    if (line.find('\0') != std::string::npos) return fail(error, lineNumber, "NUL byte");
-    const std::vector<std::string> tokens = splitTokens(line);
-    if (tokens.empty()) continue;
-    std::string what;
-    if (!parseLine(tokens, script, what)) return fail(error, lineNumber, what);
   }
+  return true;
+}
+
+bool runScriptParseEnd(RunScriptParser& parser) {
+  if (parser.failed) return false;
+  if (!parser.line.empty() && !parseOneLine(parser)) return false;
+  RunScript& script = *parser.script;
   auto byFrameAndLane = [](const ScriptKey& a, const ScriptKey& b) {
     return a.frame != b.frame ? a.frame < b.frame : a.lane < b.lane;
   };
@@ -194,6 +226,14 @@ bool parseRunScript(const unsigned char* data, size_t size, RunScript& script, s
   std::stable_sort(script.seconds.begin(), script.seconds.end(),
                    [](const ScriptSecond& a, const ScriptSecond& b) { return a.frame < b.frame; });
   return true;
+}
+
+bool parseRunScript(const unsigned char* data, size_t size, RunScript& script, std::string& error) {
+  RunScriptParser parser;
+  runScriptParseBegin(parser, script);
+  const bool parsed = runScriptParseBytes(parser, data, size) && runScriptParseEnd(parser);
+  error = parser.error;
+  return parsed;
 }
 
 int32_t scriptSecondAt(const RunScript& script, int32_t frame) {

@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
-// Limits that keep a script's memory and run bounded.
-constexpr size_t SCRIPT_MAX_BYTES = 16u << 20;
-constexpr size_t SCRIPT_MAX_KEYS = 1u << 20;
-constexpr size_t SCRIPT_MAX_SECONDS = 1u << 20;
-constexpr int32_t SCRIPT_MAX_FRAME = 100000000;
+// Limits that keep a script's memory bounded, well above what the program
+// itself writes: a recording has a clock line for every second of play and
+// a line for every key, so a year of play stays within them (a clock line
+// and a key take 8 bytes each in memory). The text is read line by line,
+// never whole: a file is refused at its first line that is wrong or longer
+// than a line can be, at the cost of that line.
+constexpr size_t SCRIPT_MAX_LINE = 4096;
+constexpr size_t SCRIPT_MAX_KEYS = 1u << 24;
+constexpr size_t SCRIPT_MAX_SECONDS = 1u << 25;
+constexpr int32_t SCRIPT_MAX_FRAME = INT32_MAX;
 constexpr int32_t SCRIPT_MAX_CLOCK_FRAMES = 100000;
 constexpr int32_t SCRIPT_MAX_PACE = 1000;
 // The second the virtual clock reads before its first "second" line.
@@ -43,6 +48,20 @@ struct RunScript {
 // Parses size bytes of script text. On failure returns false and puts
 // "line N: what" into error; script is then unspecified.
 bool parseRunScript(const unsigned char* data, size_t size, RunScript& script, std::string& error);
+
+// The same in pieces, as a file is read: begin, then the bytes in pieces of
+// any size, then the end. Each step returns false once the script is
+// refused, with the reason in parser.error.
+struct RunScriptParser {
+  RunScript* script = nullptr;
+  std::string line;  // the line not yet ended
+  size_t lineNumber = 0;
+  bool failed = false;
+  std::string error;
+};
+void runScriptParseBegin(RunScriptParser& parser, RunScript& script);
+bool runScriptParseBytes(RunScriptParser& parser, const unsigned char* data, size_t size);
+bool runScriptParseEnd(RunScriptParser& parser);
 
 // The second the clock of script reads in frame (0: before the first frame).
 int32_t scriptSecondAt(const RunScript& script, int32_t frame);

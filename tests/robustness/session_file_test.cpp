@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"directory", "--script", directory, "tavo: cannot read "},
                     BadScript{"unknown_word", "--script", unknownWord, "s.txt: line 2: unknown word 'fly'"},
                     BadScript{"binary_recording", "--replay", binary, "s.bin: line 1: NUL byte"},
-                    BadScript{"larger_than_16_mib", "--script", tooLarge, "big.txt: line 0: script larger than 16 MiB"},
+                    // 17 MiB without a line break: refused at its first line, never read whole.
+                    BadScript{"one_endless_line", "--script", tooLarge, "big.txt: line 1: line longer than 4096 bytes"},
                     BadScript{"frame_out_of_range", "--script", frameOutOfRange, "line 1: at needs a frame"}),
     [](const testing::TestParamInfo<BadScript>& param) { return std::string(param.param.name); });
 

@@ -85,7 +85,7 @@ TEST(RunScript, ErrorsNameTheLine) {
       {"at 0 W\n", "line 1: frames count from 1"},
       {"at 10.2 W\n", "line 1: at needs a frame (F or F.L)"},
       {"at -3 W\n", "line 1: at needs a frame (F or F.L)"},
-      {"at 100000001 W\n", "line 1: at needs a frame (F or F.L)"},
+      {"at 2147483648 W\n", "line 1: at needs a frame (F or F.L)"},
       {"at 10 WW\n", "line 1: unknown key 'WW'"},
       {"keys code:256\n", "line 1: unknown key 'code:256'"},
       {"keys ext:0\n", "line 1: unknown key 'ext:0'"},
@@ -105,13 +105,37 @@ TEST(RunScript, ErrorsNameTheLine) {
   }
 }
 
-TEST(RunScript, ANulByteOrAnOversizedScriptIsRefused) {
+TEST(RunScript, ANulByteOrAnOverlongLineIsRefused) {
   RunScript s;
   std::string error;
   EXPECT_FALSE(parse(std::string("at 1 W\nkeys \0\n", 15), s, error));
   EXPECT_EQ(error, "line 2: NUL byte");
-  const std::string huge(SCRIPT_MAX_BYTES + 1, '\n');
-  EXPECT_FALSE(parse(huge, s, error));
+  const std::string overlong = "keys 1\n# " + std::string(SCRIPT_MAX_LINE, 'x') + "\n";
+  EXPECT_FALSE(parse(overlong, s, error));
+  EXPECT_EQ(error, "line 2: line longer than 4096 bytes");
+  // Many lines are no reason to refuse a script.
+  EXPECT_TRUE(parse(std::string(17u << 20, '\n'), s, error)) << error;
+}
+
+TEST(RunScript, PiecesOfAnySizeGiveTheSameScript) {
+  const std::string text = "keys 1\nclock 0\nsecond 0 5\nat 3 B\nat 3.1 w\nsecond 60 6\nend 90.1\n";
+  const RunScript whole = parsed(text);
+  for (size_t piece : {size_t{1}, size_t{2}, size_t{7}, text.size()}) {
+    RunScript s;
+    RunScriptParser parser;
+    runScriptParseBegin(parser, s);
+    for (size_t at = 0; at < text.size(); at += piece)
+      ASSERT_TRUE(runScriptParseBytes(parser, reinterpret_cast<const unsigned char*>(text.data()) + at,
+                                      std::min(piece, text.size() - at)))
+          << parser.error;
+    ASSERT_TRUE(runScriptParseEnd(parser)) << parser.error;
+    EXPECT_EQ(s.promptKeys, whole.promptKeys) << piece;
+    ASSERT_EQ(s.keys.size(), whole.keys.size()) << piece;
+    for (size_t i = 0; i < s.keys.size(); ++i) EXPECT_EQ(s.keys[i].code, whole.keys[i].code);
+    ASSERT_EQ(s.seconds.size(), whole.seconds.size()) << piece;
+    EXPECT_EQ(s.endFrame, whole.endFrame);
+    EXPECT_EQ(s.endLane, whole.endLane);
+  }
 }
 
 TEST(RunScript, EveryKeyTokenReadsBackAsItsCode) {

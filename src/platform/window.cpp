@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/display_connection.h"
+#include "platform/gamepad.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "platform/window_keys.h"
@@ -122,6 +123,7 @@ bool initVideo(std::string& error) {
     return false;
   }
   win.videoInitialised = true;
+  gamepadsOpen();
   if (driver == "x11") watchDisplayConnection(displayLost);
   return true;
 }
@@ -367,6 +369,7 @@ void windowKeyPoll(int mayWait) {
   if (win.window == nullptr) return;
   showIfDue(mayWait != 0);
   pumpEvents();
+  gamepadsPoll(SDL_GetTicks64());
   while (mayWait != 0 && keyQueueEmpty() && !win.closedByUser && win.window != nullptr && endSignal() == 0) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, KEY_WAIT_MS) != 0) windowHandleEvent(event);
@@ -452,6 +455,7 @@ void windowClose() {
   SDL_DestroyWindow(win.window);  // with its surface
   win.window = nullptr;
   win.surface = nullptr;
+  gamepadsClose();
   if (win.videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   win.videoInitialised = false;
 }
@@ -492,7 +496,7 @@ void windowHandleEvent(const SDL_Event& event) {
       if (win.repeating) break;
       for (int code : dosCodesForText(event.text.text)) keyQueuePush(code);
       break;
-    default: break;
+    default: gamepadHandleEvent(event); break;
   }
 }
 

@@ -20,17 +20,6 @@ std::string reason(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
@@ -126,38 +115,6 @@ FileRead readSmallFile(const std::string& path, size_t maxBytes, std::string& by
   }
   close(fd);
   return FileRead::Read;
-}
-
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = reason("cannot write", temporary);
-    return false;
-  }
-  const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
-  const int writeErrno = errno;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed) {
-    errno = written ? errno : writeErrno;
-    error = reason("cannot write", temporary);
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    error = reason("cannot replace", path);
-    unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder.
-  const size_t slash = path.rfind('/');
-  const int folder =
-      open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-  return true;
 }
 
 std::string setFileAside(const std::string& path, const char* suffix, std::string& error) {

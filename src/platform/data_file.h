@@ -1,7 +1,6 @@
 // Small files the program keeps between runs in the user's data folder:
-// where that folder is, a lock that serialises the programs that change a
-// file, and replacing a file so that a reader sees the old or the new one,
-// never a part.
+// where that folder is, and a lock that serialises the programs that change
+// a file. (They are written whole with support/replacing_file.h.)
 #pragma once
 
 #include <cstddef>
@@ -24,10 +23,6 @@ void unlockFile(int handle);
 enum class FileRead { Read, Missing, TooLarge, Failed };
 // The whole file, when it is a regular file of at most maxBytes.
 FileRead readSmallFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error);
-
-// Writes bytes to a temporary file beside path, flushes it to the disk and
-// renames it over path.
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& error);
 
 // Renames path to path + suffix + "-N" with the first N that is free and
 // returns the new path, or "" with the reason in error.

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/data_file.h"
+#include "support/replacing_file.h"
 
 namespace {
 
@@ -250,10 +251,14 @@ std::string keepRaceRecords(const std::string& folder, const std::vector<RaceOfT
     unlockFile(lock);
     return "";
   }
-  const bool saved = replaceFile(path, formatRecords(table), error);
+  // Written whole or not at all: a reader finds the old file or the new one.
+  ReplacingFile out;
+  const bool saved = replacingFileOpen(out, path.c_str(), false) && replacingFileWrite(out, formatRecords(table)) &&
+                     replacingFileCommit(out);
+  if (!saved) replacingFileAbandon(out);
   unlockFile(lock);
   if (!saved) {
-    warn(error + "; the records of this run are not kept");
+    warn(replacingFileReason(out) + "; the records of this run are not kept");
     return "";
   }
   return newRecordsText(news, trackDigit);

@@ -129,4 +129,33 @@ INSTANTIATE_TEST_SUITE_P(Moments, DisplayLost,
                                          LossCase{"in_a_race", "keys 1\nat 2 b\nat 80 w\nat 80.1 o\nend 100000\n"}),
                          [](const testing::TestParamInfo<LossCase>& p) { return std::string(p.param.name); });
 
+// A signal while the window shows a race: the same end, by the signal.
+TEST(SignalWithAWindow, EndsThroughTheProgramsOwnEnd) {
+  const std::string xvfb = findXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  OwnXServer server;
+  ASSERT_TRUE(server.start(xvfb)) << "Xvfb did not start";
+  ProgramDirectory dir;
+  const std::string recording = dir.path + "/rec.txt";
+  writeFile(dir.path + "/s.txt", "keys 1\nat 2 b\nat 80 w\nat 80.1 o\nend 100000\n");
+  LiveProgram tavo;
+  LiveOptions options;
+  options.argv = {dir.executable, "--record", recording, "--script", dir.path + "/s.txt"};
+  options.onTerminal = true;
+  options.environment = {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "TERM=xterm"};
+  ASSERT_TRUE(tavo.start(options));
+  ASSERT_TRUE(tavo.waitFor(".\r\n\r\n\r\n", 20)) << tavo.out;
+  tavo.drain(2.0);
+  ASSERT_EQ(kill(tavo.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(tavo.waitForEnd(&status, 20)) << "still running after SIGTERM";
+  ASSERT_TRUE(WIFSIGNALED(status)) << describeStatus(status) << "\n" << tavo.out;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_NE(tavo.out.find("Computerleistung:"), std::string::npos) << "the report\n" << tavo.out;
+  struct termios after;
+  ASSERT_EQ(tcgetattr(tavo.master, &after), 0);
+  EXPECT_EQ(after.c_lflag, tavo.initialTerminal.c_lflag) << "the terminal was left raw";
+  EXPECT_NE(readFile(recording).find("\nend "), std::string::npos) << readFile(recording);
+}
+
 }  // namespace

@@ -191,6 +191,47 @@ TEST(FullDisk, AWholePictureReplacesTheEarlierOne) {
   EXPECT_FALSE(exists(picture + ".partial"));
 }
 
+// A recording path that names a FIFO is written in place, as a stream for
+// the reader at its other end; the FIFO stays a FIFO.
+TEST(RecordingIntoAFifo, GoesToItsReaderInPlace) {
+  ProgramDirectory dir;
+  const std::string fifo = dir.path + "/rec.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  writeFile(dir.path + "/s.txt", "keys 1\nat 5 b\nat 30 w\nat 400 Esc\n");
+  LiveProgram reader;
+  LiveOptions readerOptions;
+  readerOptions.argv = {"/bin/cat", fifo};
+  ASSERT_TRUE(reader.start(readerOptions));
+  ProgramRun run = dir.run(StandardInput::Closed);
+  run.argv.insert(run.argv.end(), {"--headless", "--script", dir.path + "/s.txt", "--record", fifo});
+  const ProgramResult recorded = runTavo(run);
+  EXPECT_TRUE(recorded.exited && recorded.status == 0) << recorded.err;
+  int status = 0;
+  ASSERT_TRUE(reader.waitForEnd(&status, 20));
+  EXPECT_NE(reader.out.find("\nend "), std::string::npos) << reader.out;
+  struct stat after;
+  ASSERT_EQ(stat(fifo.c_str(), &after), 0);
+  EXPECT_TRUE(S_ISFIFO(after.st_mode)) << "the FIFO was replaced by a file";
+}
+
+// Nobody reads the FIFO: the program waits for a reader at its start, and a
+// signal still ends it (within the grace of its clean-ups), never a hang.
+TEST(RecordingIntoAFifo, WithoutAReaderASignalStillEndsTheProgram) {
+  ProgramDirectory dir;
+  const std::string fifo = dir.path + "/rec.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  LiveProgram tavo;
+  LiveOptions options;
+  options.argv = {dir.executable, "--headless", "--record", fifo};
+  ASSERT_TRUE(tavo.start(options));
+  tavo.drain(0.5);
+  ASSERT_EQ(kill(tavo.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(tavo.waitForEnd(&status, 20)) << "waits for ever for a reader";
+  ASSERT_TRUE(WIFSIGNALED(status)) << describeStatus(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
 struct OutputCase {
   const char* name;
   std::vector<std::string> options;

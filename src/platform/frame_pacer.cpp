@@ -1,7 +1,8 @@
 #include "platform/frame_pacer.h"
 
 #include <chrono>
-#include <thread>
+
+#include "platform/frame_sleep.h"
 
 namespace {
 
@@ -37,6 +38,6 @@ void paceFrame() {
     pacer.due = now + interval();
     return;
   }
-  std::this_thread::sleep_until(pacer.due);
+  sleepUntil(pacer.due);
   pacer.due += interval();
 }

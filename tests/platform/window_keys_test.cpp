@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "platform/page_keys.h"
 #include "platform/window_keys.h"
 
 namespace {
@@ -54,6 +55,42 @@ TEST(WindowKeys, TextInputBecomesCodePage437) {
                             "b"),
             std::vector<int>{'b'});
   EXPECT_EQ(dosCodesForText(nullptr), std::vector<int>{});
+}
+
+}  // namespace
+
+namespace {
+
+// The window and the page name their keys differently; both end in the one
+// table of DOS codes, so the same key gives the same code in both.
+TEST(WindowKeys, TheWindowAndThePageGiveTheSameCodes) {
+  struct Pair {
+    SDL_Keycode sym;
+    uint16_t mod;
+    const char* pageKey;
+    bool ctrl;
+  };
+  const Pair pairs[] = {
+      {SDLK_ESCAPE, 0, "Escape", false}, {SDLK_RETURN, 0, "Enter", false},   {SDLK_BACKSPACE, 0, "Backspace", false},
+      {SDLK_TAB, 0, "Tab", false},       {SDLK_UP, 0, "ArrowUp", false},     {SDLK_DOWN, 0, "ArrowDown", false},
+      {SDLK_LEFT, 0, "ArrowLeft", false}, {SDLK_RIGHT, 0, "ArrowRight", false}, {SDLK_HOME, 0, "Home", false},
+      {SDLK_END, 0, "End", false},       {SDLK_PAGEUP, 0, "PageUp", false},  {SDLK_PAGEDOWN, 0, "PageDown", false},
+      {SDLK_INSERT, 0, "Insert", false}, {SDLK_DELETE, 0, "Delete", false},  {SDLK_F1, 0, "F1", false},
+      {SDLK_F2, 0, "F2", false},         {SDLK_F3, 0, "F3", false},          {SDLK_F4, 0, "F4", false},
+      {SDLK_F5, 0, "F5", false},         {SDLK_F6, 0, "F6", false},          {SDLK_F7, 0, "F7", false},
+      {SDLK_F8, 0, "F8", false},         {SDLK_F9, 0, "F9", false},          {SDLK_F10, 0, "F10", false},
+      {SDLK_F11, 0, "F11", false},       {SDLK_F12, 0, "F12", false},        {SDLK_KP_8, 0, "ArrowUp", false},
+      {SDLK_q, KMOD_LCTRL, "q", true},   {SDLK_x, KMOD_RCTRL, "X", true},
+  };
+  for (const Pair& p : pairs) {
+    const DosKey window = dosKeyForKeyDown(p.sym, p.mod);
+    const std::vector<DosKey> page = dosKeysForPageKey(p.pageKey, p.ctrl, false);
+    ASSERT_EQ(page.size(), 1u) << p.pageKey;
+    EXPECT_EQ(page[0].code, window.code) << p.pageKey;
+    EXPECT_EQ(page[0].extended, window.extended) << p.pageKey;
+  }
+  // Typed characters go through the same conversion in both.
+  EXPECT_EQ(dosKeysForPageKey("\xC3\xB6", false, false)[0].code, dosCodesForText("\xC3\xB6")[0]);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics_fixture.h"
+#include "raster/png_stored.h"
 #include "raster/screen.h"
 
 namespace {
@@ -187,6 +188,63 @@ TEST_F(Pictures, ADirectoryThatIsAFileIsAnError) {
   EXPECT_FALSE(screenSavePicture((dir / "plain" / "x.png").c_str(), PictureShape::Pixels, error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(screenSaveNumberedPicture((dir / "plain").c_str(), error), "");
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The page's pictures come from the uncompressed encoder (no libpng there):
+// libpng must read back exactly the indices and the palette, for every bit
+// depth, for rows that end inside a byte, and for data of several blocks.
+TEST(StoredPng, LibpngReadsBackTheSameIndicesAndPalette) {
+  struct Case {
+    int width, height, colours;
+  };
+  const Case cases[] = {{1, 1, 2}, {7, 3, 2}, {13, 5, 4}, {9, 4, 16}, {640, 480, 16}, {300, 400, 256}, {720, 348, 2}};
+  const fs::path dir = fs::path(TAVO_BINARY_DIR) / "picture_test" / "stored";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const Case& c : cases) {
+    std::vector<uint8_t> indices(static_cast<size_t>(c.width) * c.height);
+    uint32_t seed = 12345u + static_cast<uint32_t>(c.width);
+    for (uint8_t& index : indices) {
+      seed = seed * 1103515245u + 12345u;
+      index = static_cast<uint8_t>((seed >> 16) % static_cast<uint32_t>(c.colours));
+    }
+    std::vector<Rgb> palette(static_cast<size_t>(c.colours));
+    for (int i = 0; i < c.colours; ++i)
+      palette[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3 + 1)};
+    const std::string path = (dir / (std::to_string(c.width) + "x" + std::to_string(c.colours) + ".png")).string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::string error;
+    const bool written = writeStoredPalettePng(file, indices.data(), c.width, c.height, palette.data(), c.colours, error);
+    std::fclose(file);
+    ASSERT_TRUE(written) << error;
+    PngImage image;
+    ASSERT_TRUE(readPng(path, image)) << path;
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    ASSERT_EQ(image.paletteSize, c.colours);
+    EXPECT_EQ(image.indices, indices) << path;
+    for (int i = 0; i < c.colours; ++i) {
+      EXPECT_EQ(image.palette[i].red, palette[i].r);
+      EXPECT_EQ(image.palette[i].green, palette[i].g);
+      EXPECT_EQ(image.palette[i].blue, palette[i].b);
+    }
+  }
+}
+
+TEST(StoredPng, NothingToEncodeIsRefused) {
+  std::vector<uint8_t> out;
+  std::string error;
+  const uint8_t index = 0;
+  const Rgb black{0, 0, 0};
+  EXPECT_FALSE(encodeStoredPalettePng(&index, 0, 1, &black, 1, out, error));
+  EXPECT_FALSE(encodeStoredPalettePng(&index, 1, 1, &black, 0, out, error));
+  EXPECT_FALSE(encodeStoredPalettePng(nullptr, 1, 1, &black, 1, out, error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -1,0 +1,177 @@
+// The console of the page: the text goes to the page, keys come from the
+// page's keyboard events, the bell is a short Web Audio tone, and every wait
+// (the track prompt, an error report, the race's frame pacing) yields to the
+// browser through Asyncify, so that the program's loops stay as they are.
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "support/console.h"
+#include "support/cp437.h"
+#include "support/key_input.h"
+#include "platform/bell.h"
+#include "platform/browser_page.h"
+#include "platform/frame_sleep.h"
+#include "platform/page_keys.h"
+
+namespace {
+
+constexpr int KEY_WAIT_MS = 16;        // one frame of the page while a key is awaited
+constexpr double YIELD_AFTER_MS = 50;  // longest time without the browser's turn
+constexpr int CLOSE_ESC_PRESSES = 3;   // enough to leave a race, the menu and the program
+
+struct PageConsole {
+  BellHook bell = nullptr;
+  double lastYieldMs = 0;
+  bool released = false;
+  std::string pending;  // UTF-8 text not yet handed to the page
+};
+
+PageConsole page;
+
+// The glue's side of each call: Module.page is the object web/tavo_page.js
+// (or the node check) passes when it creates the program.
+EM_JS(void, jsWrite, (const char* text), { Module.page.write(UTF8ToString(text)); });
+EM_JS(void, jsClear, (), { Module.page.clear(); });
+EM_JS(void, jsClearLine, (), { Module.page.clearLine(); });
+EM_JS(void, jsBell, (), { Module.page.bell(); });
+// Writes the next key's value into buffer and returns its modifiers (1 Ctrl,
+// 2 Alt); -1 when no key waits, -2 when the page has let the run go.
+EM_JS(int, jsNextKey, (char* buffer, int size), {
+  const key = Module.page.nextKey();
+  if (key === null) return -1;
+  if (key === 'released') return -2;
+  stringToUTF8(key.key, buffer, size);
+  return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0);
+});
+
+void sleepMs(int ms) {
+  emscripten_sleep(ms > 0 ? static_cast<unsigned>(ms) : 0);
+  page.lastYieldMs = emscripten_get_now();
+}
+
+void flushText() {
+  if (page.pending.empty()) return;
+  jsWrite(page.pending.c_str());
+  page.pending.clear();
+}
+
+void writeConverted(const char* text, size_t length) {
+  char out[4];
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0) continue;  // the page's strings end at NUL
+    const size_t n = cp437ToUtf8(byte, out);
+    page.pending.append(out, n);
+  }
+}
+
+}  // namespace
+
+void pageTakeKeys() {
+  if (page.released) return;
+  char key[32];
+  for (;;) {
+    const int modifiers = jsNextKey(key, sizeof key);
+    if (modifiers == -1) return;
+    if (modifiers == -2) {
+      page.released = true;
+      for (int i = 0; i < CLOSE_ESC_PRESSES; ++i) keyQueuePush(27);
+      keyQueueClose();
+      return;
+    }
+    for (const DosKey& dos : dosKeysForPageKey(key, (modifiers & 1) != 0, (modifiers & 2) != 0)) {
+      if (dos.code < 0) continue;
+      if (dos.extended && dos.code == 134) {  // F12 belongs to the page: a picture
+        pageSavePicture();
+        continue;
+      }
+      if (dos.extended)
+        keyQueuePushExtended(dos.code);
+      else
+        keyQueuePush(dos.code);
+    }
+  }
+}
+
+void pageYieldIfDue() {
+  if (emscripten_get_now() - page.lastYieldMs >= YIELD_AFTER_MS) sleepMs(0);
+}
+
+// The page's keyboard is the terminal of this build: the key source that
+// getch and kbhit use unless a script or a recording is installed.
+void terminalKeyPoll(int mayWait) {
+  flushText();
+  pageTakeKeys();
+  while (mayWait != 0 && keyQueueEmpty() && !page.released) {
+    sleepMs(KEY_WAIT_MS);
+    pageTakeKeys();
+  }
+  pageYieldIfDue();
+}
+
+void sleepUntil(std::chrono::steady_clock::time_point due) {
+  flushText();
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+  sleepMs(static_cast<int>(left.count()));
+}
+
+void setBellHook(BellHook hook) { page.bell = hook; }
+
+void clrscr() {
+  flushText();
+  jsClear();
+}
+
+void clreol() {
+  flushText();
+  jsClearLine();
+}
+
+void conPrintf(const char* format, ...) {
+  char small[512];
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(copy);
+    return;
+  }
+  if (static_cast<size_t>(length) < sizeof small) {
+    writeConverted(small, static_cast<size_t>(length));
+  } else {
+    std::string big(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(big.data(), big.size(), format, copy);
+    writeConverted(big.data(), static_cast<size_t>(length));
+  }
+  va_end(copy);
+}
+
+void conWrite(const char* text) { writeConverted(text, std::strlen(text)); }
+
+void conPutc(int ch) {
+  const char byte = static_cast<char>(ch);
+  writeConverted(&byte, 1);
+  if (ch == 7) {
+    flushText();
+    jsBell();
+    if (page.bell != nullptr) page.bell();
+  }
+}
+
+void putch(int ch) { conPutc(ch); }
+
+void conPerror(const char* prefix) {
+  const int error = errno;
+  flushText();
+  std::fprintf(stderr, "%s: %s\n", prefix, std::strerror(error));
+}
+
+void conFlush() { flushText(); }

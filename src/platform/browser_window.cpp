@@ -1,0 +1,95 @@
+// The page's canvas behind the presenter door: the framebuffer's indices
+// become RGBA here, once for each frame that changed, and the glue puts
+// them on the canvas, which the page scales to 4:3 with sharp pixels.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "raster/graphics_state.h"
+#include "raster/palette.h"
+#include "raster/presenter.h"
+#include "raster/screen.h"
+#include "platform/browser_page.h"
+
+namespace {
+
+struct Canvas {
+  bool open = false;
+  uint32_t rgba[16] = {};         // the palette as the canvas's bytes R, G, B, A
+  std::vector<uint8_t> shown;     // the indices on the canvas now
+  std::vector<uint32_t> pixels;   // their colours
+  long framesDrawn = 0;
+};
+
+Canvas canvas;
+
+EM_JS(int, jsCanPresent, (), { return Module.page.canPresent() ? 1 : 0; });
+EM_JS(void, jsOpen, (int width, int height), { Module.page.open(width, height); });
+EM_JS(void, jsPresent, (const uint32_t* rgba, int width, int height), {
+  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
+EM_JS(void, jsClose, (), { Module.page.close(); });
+EM_JS(void, jsDownload, (const char* path, const char* name), {
+  const bytes = FS.readFile(UTF8ToString(path));
+  Module.page.download(UTF8ToString(name), bytes);
+});
+
+void draw(bool force) {
+  const Framebuffer& fb = gfx.screen;
+  if (!force && fb.pixels == canvas.shown) return;
+  canvas.shown = fb.pixels;
+  canvas.pixels.resize(fb.pixels.size());
+  for (size_t i = 0; i < fb.pixels.size(); ++i) canvas.pixels[i] = canvas.rgba[fb.pixels[i] & 15];
+  jsPresent(canvas.pixels.data(), fb.width, fb.height);
+  ++canvas.framesDrawn;
+}
+
+}  // namespace
+
+// The page sizes the canvas itself; there is no window to scale.
+void screenSetScale(int) {}
+
+bool windowAvailable() { return jsCanPresent() != 0; }
+
+bool windowOpen(std::string& error) {
+  if (jsCanPresent() == 0) {
+    error = "no canvas in this page";
+    return false;
+  }
+  for (int i = 0; i < 16; ++i) {
+    const Rgb c = paletteColour(gfx.driver, i);
+    // Little-endian memory: the lowest byte is the canvas's first (red).
+    canvas.rgba[i] = 0xFF000000u | (uint32_t{c.b} << 16) | (uint32_t{c.g} << 8) | c.r;
+  }
+  jsOpen(gfx.screen.width, gfx.screen.height);
+  canvas.open = true;
+  draw(true);
+  return true;
+}
+
+void windowShow() {
+  if (!canvas.open) return;
+  draw(false);
+}
+
+void windowClose() {
+  if (!canvas.open) return;
+  canvas.open = false;
+  canvas.shown.clear();
+  jsClose();
+}
+
+void pageSavePicture() {
+  std::string error;
+  const std::string path = screenSaveNumberedPicture("/tmp", error);
+  if (path.empty()) {
+    std::fprintf(stderr, "tavo: cannot make a picture: %s\n", error.c_str());
+    return;
+  }
+  const std::string name = path.substr(path.rfind('/') + 1);
+  // The file stays, so that the next picture takes the next number.
+  jsDownload(path.c_str(), name.c_str());
+}

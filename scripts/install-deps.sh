@@ -10,6 +10,14 @@ if [ "${1:-}" = "--test" ]; then
   # the desktop run (xdotool, xwd); the desktop entry's check.
   PACKAGES+=(libgtest-dev xvfb xauth clang libclang-rt-dev clang-format xdotool x11-apps desktop-file-utils)
 fi
+if [ "${1:-}" = "--web" ]; then
+  # The page (scripts/web.sh): emscripten, which needs node and acorn, and
+  # for its tests chromium with npm (puppeteer-core).
+  PACKAGES=(cmake emscripten node-acorn chromium)
+  # A node and npm from elsewhere (nodesource) serve as well as Debian's.
+  command -v node >/dev/null || PACKAGES+=(nodejs)
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -11,3 +11,9 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 else
   ctest --test-dir build-test --output-on-failure -j"$(nproc)"
 fi
+
+# The page: built and compared with the native program where emscripten is
+# installed (CI installs it); in chromium too where that is installed.
+if command -v emcc >/dev/null; then
+  TAVO_NATIVE=build-test/tavo scripts/web.sh test
+fi

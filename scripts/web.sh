@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# tavo in a web page: builds build-web/ with emscripten (index.html is the
+# page) and serves it on this machine.
+#   scripts/web.sh          build, then serve at http://127.0.0.1:8032/ (PORT=N for another)
+#   scripts/web.sh build    only build
+#   scripts/web.sh test     build, then compare the page with the native program
+#                           (TAVO_NATIVE, default build-test/tavo): under node, and in
+#                           chromium when it is installed
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-serve}"
+case "$mode" in
+  serve | build | test) ;;
+  *) echo "usage: scripts/web.sh [build | test]" >&2; exit 2 ;;
+esac
+
+scripts/install-deps.sh --web
+# Debian's emscripten finds its JavaScript parser (acorn) only there.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+cmake --build build-web -j"$(nproc)"
+echo "The page: build-web/index.html ($(du -cb build-web/tavo.js build-web/tavo.wasm | tail -1 | cut -f1) bytes of program)"
+
+case "$mode" in
+  build) ;;
+  serve)
+    echo "Serving on http://127.0.0.1:${PORT:-8032}/ (Ctrl+C ends)"
+    exec node web/serve.js build-web "${PORT:-8032}"
+    ;;
+  test)
+    export TAVO_NATIVE="${TAVO_NATIVE:-build-test/tavo}"
+    export TAVO_WEB=build-web
+    if [ ! -x "$TAVO_NATIVE" ]; then
+      echo "scripts/web.sh test: no native program at $TAVO_NATIVE (build it first, or set TAVO_NATIVE)" >&2
+      exit 2
+    fi
+    if command -v chromium >/dev/null || [ -n "${CHROMIUM:-}" ]; then
+      # puppeteer-core only: it drives the installed chromium, downloads none.
+      (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    else
+      echo "No chromium: only the check under node runs."
+      export TAVO_WEB_NODE_ONLY=1
+    fi
+    node --test tests/web/web_test.js
+    ;;
+esac

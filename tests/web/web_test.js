@@ -1,0 +1,242 @@
+// The page against the native program: the same scripted runs give the same
+// text and the same pixels under node, in the browser's canvas and in the
+// native headless screenshot; then a session at the page's keyboard as a
+// player would have it (track choice, a two-player race, a car that flies
+// off, waits and drives again, a picture, the report, an own database).
+//
+//   TAVO_NATIVE=build/tavo TAVO_WEB=build-web node --test tests/web/web_test.js
+//   TAVO_WEB_NODE_ONLY=1 ...   only the fast check under node
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const { decodePalettePng, rgbaOf } = require('./png.js');
+const { runTavoUnderNode } = require('./tavo_node.js');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const NATIVE = path.resolve(process.env.TAVO_NATIVE || path.join(ROOT, 'build', 'tavo'));
+const WEB = path.resolve(process.env.TAVO_WEB || path.join(ROOT, 'build-web'));
+const NODE_ONLY = process.env.TAVO_WEB_NODE_ONLY === '1';
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tavo-web-test-'));
+process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
+
+// Scripted runs (docs/race.md): the clock is virtual, so every build shows
+// the same race frame for frame.
+const RUNS = [
+  {
+    name: 'plan of track 1 on the VGA screen',
+    args: [],
+    script: 'keys 1\nend 1\n',
+  },
+  {
+    name: 'two players on track 1: slow, fast, one flies off, brake, drive again',
+    args: [],
+    script: 'keys 1\nat 2 B\nat 180 W\nat 180.1 E\nat 420 Q\nat 480 E\nat 700 Q\nat 760 W\nend 1100\n',
+  },
+  {
+    name: 'one player against the computer on track 9, CGA',
+    args: ['c'],
+    script: 'keys 9\nat 2 L\nat 180 E\nat 300 W\nend 800\n',
+  },
+  {
+    name: 'two players on track 5, Hercules',
+    args: ['h'],
+    script: 'keys 5\nat 2 b\nat 180 o\nat 180.1 w\nend 700\n',
+  },
+];
+
+function scriptFile(index) {
+  const file = path.join(work, `run${index}.txt`);
+  fs.writeFileSync(file, RUNS[index].script);
+  return file;
+}
+
+const nativeResults = new Map();
+// The native program: its standard output and its screenshot's colours.
+function native(index) {
+  if (nativeResults.has(index)) return nativeResults.get(index);
+  const run = RUNS[index];
+  const shot = path.join(work, `native${index}.png`);
+  const result = spawnSync(NATIVE, ['--headless', '--script', scriptFile(index), '--screenshot', shot, ...run.args], {
+    cwd: work, input: '', timeout: 60000,
+  });
+  assert.strictEqual(result.status, 0, `native tavo failed: ${result.stderr}`);
+  const picture = decodePalettePng(fs.readFileSync(shot));
+  const out = { text: result.stdout.toString('utf8'), picture, rgba: rgbaOf(picture) };
+  nativeResults.set(index, out);
+  return out;
+}
+
+function firstDifference(a, b, width) {
+  if (a.length !== b.length) return `sizes differ: ${a.length} and ${b.length} bytes`;
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] !== b[i]) {
+      const pixel = Math.floor(i / 4);
+      return `first different pixel at x ${pixel % width}, y ${Math.floor(pixel / width)}`;
+    }
+  }
+  return null;
+}
+
+test('the core under node: the same text and picture as the native program', async (t) => {
+  for (let i = 0; i < RUNS.length; ++i) {
+    await t.test(RUNS[i].name, async () => {
+      const expected = native(i);
+      const got = await runTavoUnderNode(path.join(WEB, 'tavo-node.js'), {
+        args: ['--headless', '--script', '/script.txt', '--screenshot', '/shot.png', ...RUNS[i].args],
+        files: { '/script.txt': RUNS[i].script },
+        outputs: ['/shot.png'],
+      });
+      assert.strictEqual(got.status, 0, got.stderr);
+      assert.strictEqual(got.text, expected.text);
+      assert.ok(got.outputs['/shot.png'], 'no screenshot written');
+      const picture = decodePalettePng(got.outputs['/shot.png']);
+      assert.deepStrictEqual([picture.width, picture.height], [expected.picture.width, expected.picture.height]);
+      assert.deepStrictEqual(picture.palette, expected.picture.palette);
+      const difference = firstDifference(picture.indices, expected.picture.indices, picture.width * 4);
+      assert.strictEqual(difference, null);
+    });
+  }
+});
+
+test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
+  const { launchBrowser } = require('./browser.js');
+  const { serve } = require('../../web/serve.js');
+  const server = await serve(WEB, 0, { runs: work });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const { browser, close } = await launchBrowser();
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads);
+  t.after(async () => {
+    await close();
+    server.close();
+  });
+
+  async function openPage(query) {
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => { page.failure = error.message; });
+    await page.setViewport({ width: 1024, height: 800 });
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.goto(base + 'index.html' + (query || ''));
+    return page;
+  }
+  const status = (page) => page.evaluate(() => window.tavoPage);
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  async function canvasRgba(page) {
+    return page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      return { width: canvas.width, height: canvas.height, data: Array.from(data) };
+    });
+  }
+
+  for (let i = 0; i < RUNS.length; ++i) {
+    await t.test(`scripted: ${RUNS[i].name}: canvas and text equal the native run`, async () => {
+      const expected = native(i);
+      scriptFile(i);
+      const args = ['--fps=150', ...RUNS[i].args].join(' ');
+      const page = await openPage(`?script=/runs/run${i}.txt&args=${encodeURIComponent(args)}`);
+      await page.waitForFunction(() => window.tavoPage.ended, { timeout: 90000 });
+      const s = await status(page);
+      assert.strictEqual(page.failure, undefined);
+      assert.strictEqual(s.exitStatus, 0);
+      assert.strictEqual(s.text, expected.text);
+      const frame = s.lastGraphicsFrame;
+      assert.deepStrictEqual([frame.width, frame.height], [expected.picture.width, expected.picture.height]);
+      assert.strictEqual(firstDifference(frame.data, expected.rgba, frame.width), null);
+      await page.close();
+    });
+  }
+
+  await t.test('played at the keyboard: track choice, a race, a flown-off car, a picture, the report', async () => {
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    // Keys that the prompt does not take change nothing.
+    await page.keyboard.press('x');
+    await page.keyboard.press('0');
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => window.tavoPage.framesPresented > 0, { timeout: 30000 });
+    await pause(500);
+    // The plan, before the race, is the native plan of track 1.
+    const plan = await canvasRgba(page);
+    const nativePlan = native(0);
+    assert.deepStrictEqual([plan.width, plan.height], [640, 480]);
+    assert.strictEqual(firstDifference(plan.data, nativePlan.rgba, plan.width), null);
+
+    // F12: a picture of the screen as a download, the same pixels.
+    await page.keyboard.press('F12');
+    await page.waitForFunction(() => window.tavoPage.pictures.length === 1, { timeout: 10000 });
+    const pictureFile = path.join(downloads, 'tavo-0001.png');
+    for (let waited = 0; !fs.existsSync(pictureFile) && waited < 10000; waited += 100) await pause(100);
+    const picture = decodePalettePng(fs.readFileSync(pictureFile));
+    assert.strictEqual(firstDifference(Array.from(rgbaOf(picture)), plan.data, plan.width), null);
+
+    // A two-player race: both fast, into the first curve.
+    await page.keyboard.press('b');
+    await pause(3400);  // the start signal comes after three seconds
+    const before = await canvasRgba(page);
+    await page.keyboard.press('e');
+    await page.keyboard.press('p');
+    await pause(700);
+    const moving = await canvasRgba(page);
+    assert.notStrictEqual(firstDifference(before.data, moving.data, 640), null, 'the cars did not move');
+    // Too fast for the curve: both cars fly off, each with a beep, and wait.
+    await page.waitForFunction(() => window.tavoPage.bells >= 2, { timeout: 15000 });
+    await pause(300);
+    const waiting1 = await canvasRgba(page);
+    await pause(500);
+    const waiting2 = await canvasRgba(page);
+    assert.strictEqual(firstDifference(waiting1.data, waiting2.data, 640), null, 'a flown-off car moved');
+    await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS || work, 'flown-off.png') });
+    // It may drive again from the fourth second after: keep asking until a car moves.
+    let drivesAgain = false;
+    for (let tries = 0; tries < 20 && !drivesAgain; ++tries) {
+      await page.keyboard.press('w');
+      await page.keyboard.press('o');
+      const a = await canvasRgba(page);
+      await pause(400);
+      const b = await canvasRgba(page);
+      drivesAgain = firstDifference(a.data, b.data, 640) !== null;
+    }
+    assert.ok(drivesAgain, 'no car drives again');
+    if (process.env.TAVO_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS, 'again.png') });
+
+    // Esc twice: back to the menu, then the end of the program and its report.
+    await page.keyboard.press('Escape');
+    await pause(300);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    const s = await status(page);
+    assert.strictEqual(page.failure, undefined);
+    assert.strictEqual(s.exitStatus, 0);
+    assert.ok(s.text.includes('Welche Bahn (1-9) ? 1\n'), 'the prompt echoes the chosen track only');
+    assert.ok(s.text.includes('Bahn 1:  Rundkurs'), s.text);
+    assert.ok(s.text.includes('Gute Fahrt!'), s.text);
+    assert.ok(nativePlan.text.includes('Bahn 1:  Rundkurs'));
+    await page.close();
+  });
+
+  await t.test('an own database from the file picker is raced', async () => {
+    const own = path.join(work, 'EIGEN.GB1');
+    const shipped = fs.readFileSync(path.join(ROOT, 'data', 'TAVO.GB1'), 'latin1');
+    fs.writeFileSync(own, shipped.replace('\r\nRundkurs\r\n', '\r\nMeine Bahn\r\n'), 'latin1');
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    const input = await page.$('#file');
+    await input.uploadFile(own);
+    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.text.includes('Welche Bahn'),
+      { timeout: 30000 });
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => window.tavoPage.framesPresented > 0, { timeout: 30000 });
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    const s = await status(page);
+    assert.ok(s.text.includes('Bahn 1:  Meine Bahn'), s.text);
+    await page.close();
+  });
+});

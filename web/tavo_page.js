@@ -10,7 +10,6 @@
 (function () {
   const canvas = document.getElementById('canvas');
   const screenArea = document.getElementById('screen');
-  const consoleText = document.getElementById('console');
   const stateText = document.getElementById('state');
   const context = canvas.getContext('2d', { alpha: false });
 
@@ -23,15 +22,17 @@
   let userDatabase = null;  // bytes of a loaded .GB1, or null for the shipped one
   let scriptText = null;
 
-  // What the tests read: frames drawn, the last graphics frame when the
-  // graphics closed, the console text, whether the run has ended.
+  // What the tests read: frames drawn, each picture the canvas held when
+  // its mode changed (the text screen and the graphics take turns), the
+  // console's text, whether the run has ended.
   const status = {
     runs: 0,
     framesPresented: 0,
     bells: 0,
     firstFrameMs: null,
-    graphicsOpen: false,
-    lastGraphicsFrame: null,   // {width, height, data: [...]} when graphics closed
+    // {width, height, data: [R, G, B, A, ...], textLength}, oldest first; the
+    // text screens among them show the first textLength characters of text
+    screens: [],
     text: '',
     ended: false,
     exitStatus: null,
@@ -97,11 +98,6 @@
     status.pictures.push(name);
   }
 
-  function showConsole(shown) {
-    consoleText.style.display = shown ? 'block' : 'none';
-    canvas.style.display = shown ? 'none' : 'block';
-  }
-
   // The page object of one run. A run that has been let go draws nothing
   // more; its keys say that the input has ended, so it runs out quickly.
   function makePage() {
@@ -110,16 +106,14 @@
       active: true,
       released: false,
       keys,
+      shown: false,
+      textShownLength: 0,
       write(text) {
-        if (!page.active) return;
-        status.text += text;
-        consoleText.textContent += text.replace(/\x07/g, '');
+        if (page.active) status.text += text;
       },
-      clear() {
-        if (!page.active) return;
-        consoleText.textContent = '';
+      textShown() {
+        page.textShownLength = status.text.length;
       },
-      clearLine() {},
       bell() {
         if (!page.active) return;
         status.bells += 1;
@@ -132,10 +126,15 @@
       canPresent() { return true; },
       open(width, height) {
         if (!page.active) return;
+        if (page.shown) {
+          const image = context.getImageData(0, 0, canvas.width, canvas.height);
+          status.screens.push({
+            width: canvas.width, height: canvas.height, data: Array.from(image.data), textLength: page.textShownLength,
+          });
+        }
+        page.shown = false;
         canvas.width = width;
         canvas.height = height;
-        status.graphicsOpen = true;
-        showConsole(false);
         layout();
         canvas.focus();
       },
@@ -144,16 +143,11 @@
         const image = new ImageData(width, height);
         image.data.set(rgba);
         context.putImageData(image, 0, 0);
+        page.shown = true;
         status.framesPresented += 1;
         if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
       },
-      close() {
-        if (!page.active) return;
-        const image = context.getImageData(0, 0, canvas.width, canvas.height);
-        status.lastGraphicsFrame = { width: canvas.width, height: canvas.height, data: Array.from(image.data) };
-        status.graphicsOpen = false;
-        showConsole(true);
-      },
+      close() {},
       download(name, bytes) {
         if (page.active) download(name, bytes);
       },
@@ -178,8 +172,8 @@
     status.ended = false;
     status.exitStatus = null;
     status.text = '';
-    consoleText.textContent = '';
-    showConsole(true);
+    status.screens = [];
+    status.framesPresented = 0;
     stateText.textContent = userDatabase !== null ? 'own tracks' : '';
     const options = optionsFromUrl();
     const args = options.args.slice();

@@ -1,4 +1,5 @@
-// The console of the page: the text goes to the page, keys come from the
+// The console of the page: the text goes onto the emulated text screen on
+// the canvas (and, as UTF-8, to the page for its tests), keys come from the
 // page's keyboard events, the bell is a short Web Audio tone, and every wait
 // (the track prompt, an error report, the race's frame pacing) yields to the
 // browser through Asyncify, so that the program's loops stay as they are.
@@ -17,6 +18,8 @@
 #include "platform/browser_page.h"
 #include "platform/frame_sleep.h"
 #include "platform/page_keys.h"
+#include "raster/screen.h"
+#include "raster/text_screen.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ struct PageConsole {
   BellHook bell = nullptr;
   double lastYieldMs = 0;
   bool released = false;
+  bool textScreenAsked = false;
   std::string pending;  // UTF-8 text not yet handed to the page
 };
 
@@ -36,9 +40,9 @@ PageConsole page;
 // The glue's side of each call: Module.page is the object web/tavo_page.js
 // (or the node check) passes when it creates the program.
 EM_JS(void, jsWrite, (const char* text), { Module.page.write(UTF8ToString(text)); });
-EM_JS(void, jsClear, (), { Module.page.clear(); });
-EM_JS(void, jsClearLine, (), { Module.page.clearLine(); });
 EM_JS(void, jsBell, (), { Module.page.bell(); });
+// All text handed over so far is on the text screen now.
+EM_JS(void, jsTextShown, (), { Module.page.textShown(); });
 // Writes the next key's value into buffer and returns its modifiers (1 Ctrl,
 // 2 Alt); -1 when no key waits, -2 when the page has let the run go.
 EM_JS(int, jsNextKey, (char* buffer, int size), {
@@ -54,13 +58,30 @@ void sleepMs(int ms) {
   page.lastYieldMs = emscripten_get_now();
 }
 
+// The page has no terminal: its text screen is shown on the canvas from the
+// first text on (not for a headless run, which shows nothing).
+void useTextScreen() {
+  if (page.textScreenAsked) return;
+  page.textScreenAsked = true;
+  std::string error;
+  if (!screenIsHeadless() && !textScreenOpenPresenter(error))
+    std::fprintf(stderr, "tavo: no text screen: %s\n", error.c_str());
+}
+
+// Hands the text to the page and shows the text screen when it changed.
 void flushText() {
-  if (page.pending.empty()) return;
-  jsWrite(page.pending.c_str());
-  page.pending.clear();
+  if (!page.pending.empty()) {
+    jsWrite(page.pending.c_str());
+    page.pending.clear();
+  }
+  if (gfx.open || !textScreenPresented()) return;  // shown when the graphics close
+  textScreenShow();
+  jsTextShown();
 }
 
 void writeConverted(const char* text, size_t length) {
+  useTextScreen();
+  textScreenWrite(text, length);
   char out[4];
   for (size_t i = 0; i < length; ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
@@ -99,7 +120,9 @@ void pageTakeKeys() {
 }
 
 void pageYieldIfDue() {
-  if (emscripten_get_now() - page.lastYieldMs >= YIELD_AFTER_MS) sleepMs(0);
+  if (emscripten_get_now() - page.lastYieldMs < YIELD_AFTER_MS) return;
+  flushText();
+  sleepMs(0);
 }
 
 // The page's keyboard is the terminal of this build: the key source that
@@ -123,13 +146,15 @@ void sleepUntil(std::chrono::steady_clock::time_point due) {
 void setBellHook(BellHook hook) { page.bell = hook; }
 
 void clrscr() {
+  useTextScreen();
+  textScreenClear();
   flushText();
-  jsClear();
 }
 
 void clreol() {
+  useTextScreen();
+  textScreenClearToEndOfLine();
   flushText();
-  jsClearLine();
 }
 
 void conPrintf(const char* format, ...) {

@@ -18,6 +18,11 @@ namespace {
 
 struct Canvas {
   bool open = false;
+  // What the canvas and colours were made for: the text screen and the
+  // graphics modes take turns on one canvas.
+  int width = 0;
+  int height = 0;
+  int paletteDriver = -1;
   uint32_t rgba[16] = {};         // the palette as the canvas's bytes R, G, B, A
   std::vector<uint8_t> shown;     // the indices on the canvas now
   std::vector<uint32_t> pixels;   // their colours
@@ -37,8 +42,28 @@ EM_JS(void, jsDownload, (const char* path, const char* name), {
   Module.page.download(UTF8ToString(name), bytes);
 });
 
+void takeColours() {
+  for (int i = 0; i < 16; ++i) {
+    const Rgb c = paletteColour(gfx.driver, i);
+    // Little-endian memory: the lowest byte is the canvas's first (red).
+    canvas.rgba[i] = 0xFF000000u | (uint32_t{c.b} << 16) | (uint32_t{c.g} << 8) | c.r;
+  }
+  canvas.paletteDriver = gfx.driver;
+}
+
 void draw(bool force) {
   const Framebuffer& fb = gfx.screen;
+  if (fb.width <= 0 || fb.height <= 0) return;
+  if (gfx.driver != canvas.paletteDriver) {
+    takeColours();
+    force = true;
+  }
+  if (fb.width != canvas.width || fb.height != canvas.height) {
+    jsOpen(fb.width, fb.height);
+    canvas.width = fb.width;
+    canvas.height = fb.height;
+    force = true;
+  }
   if (!force && fb.pixels == canvas.shown) return;
   canvas.shown = fb.pixels;
   canvas.pixels.resize(fb.pixels.size());
@@ -59,13 +84,9 @@ bool windowOpen(std::string& error) {
     error = "no canvas in this page";
     return false;
   }
-  for (int i = 0; i < 16; ++i) {
-    const Rgb c = paletteColour(gfx.driver, i);
-    // Little-endian memory: the lowest byte is the canvas's first (red).
-    canvas.rgba[i] = 0xFF000000u | (uint32_t{c.b} << 16) | (uint32_t{c.g} << 8) | c.r;
-  }
-  jsOpen(gfx.screen.width, gfx.screen.height);
   canvas.open = true;
+  canvas.width = canvas.height = 0;
+  canvas.paletteDriver = -1;
   draw(true);
   return true;
 }
@@ -79,6 +100,7 @@ void windowClose() {
   if (!canvas.open) return;
   canvas.open = false;
   canvas.shown.clear();
+  canvas.width = canvas.height = 0;
   jsClose();
 }
 

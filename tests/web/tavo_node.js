@@ -15,8 +15,7 @@ function runTavoUnderNode(programJs, options) {
     let module = null;
     const page = {
       write(t) { text += t; },
-      clear() {},
-      clearLine() {},
+      textShown() {},
       bell() {},
       nextKey() { return 'released'; },  // no keyboard: the input has ended
       canPresent() { return false; },

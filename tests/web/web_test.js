@@ -21,6 +21,8 @@ const ROOT = path.resolve(__dirname, '..', '..');
 const NATIVE = path.resolve(process.env.TAVO_NATIVE || path.join(ROOT, 'build', 'tavo'));
 const WEB = path.resolve(process.env.TAVO_WEB || path.join(ROOT, 'build-web'));
 const NODE_ONLY = process.env.TAVO_WEB_NODE_ONLY === '1';
+// The native build's helper that draws a text on the text screen.
+const TEXT_SCREEN_PICTURE = path.join(path.dirname(NATIVE), 'tests', 'web', 'text_screen_picture');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tavo-web-test-'));
 process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
 
@@ -69,6 +71,17 @@ function native(index) {
   const out = { text: result.stdout.toString('utf8'), picture, rgba: rgbaOf(picture) };
   nativeResults.set(index, out);
   return out;
+}
+
+// The text screen after this text, as the page must show it.
+function textScreenRgba(text) {
+  const textFile = path.join(work, 'text.txt');
+  const pictureFile = path.join(work, 'text.png');
+  fs.writeFileSync(textFile, text);
+  const result = spawnSync(TEXT_SCREEN_PICTURE, [textFile, pictureFile], { timeout: 30000 });
+  assert.strictEqual(result.status, 0, `text_screen_picture failed: ${result.stderr}`);
+  const picture = decodePalettePng(fs.readFileSync(pictureFile));
+  return { width: picture.width, height: picture.height, rgba: rgbaOf(picture) };
 }
 
 function firstDifference(a, b, width) {
@@ -139,29 +152,49 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await t.test(`scripted: ${RUNS[i].name}: canvas and text equal the native run`, async () => {
       const expected = native(i);
       scriptFile(i);
-      const args = ['--fps=150', ...RUNS[i].args].join(' ');
+      const args = ['--fps=99', ...RUNS[i].args].join(' ');
       const page = await openPage(`?script=/runs/run${i}.txt&args=${encodeURIComponent(args)}`);
       await page.waitForFunction(() => window.tavoPage.ended, { timeout: 90000 });
       const s = await status(page);
       assert.strictEqual(page.failure, undefined);
       assert.strictEqual(s.exitStatus, 0);
       assert.strictEqual(s.text, expected.text);
-      const frame = s.lastGraphicsFrame;
-      assert.deepStrictEqual([frame.width, frame.height], [expected.picture.width, expected.picture.height]);
-      assert.strictEqual(firstDifference(frame.data, expected.rgba, frame.width), null);
+      // The canvas: the introduction and the prompt on the text screen, the
+      // race in its graphics mode, then the report on the text screen.
+      assert.strictEqual(s.screens.length, 2);
+      const [introduction, race] = s.screens;
+      const introductionText = textScreenRgba(expected.text.slice(0, introduction.textLength));
+      assert.deepStrictEqual([introduction.width, introduction.height], [introductionText.width, introductionText.height]);
+      assert.strictEqual(firstDifference(introduction.data, introductionText.rgba, introduction.width), null);
+      assert.ok(expected.text.slice(0, introduction.textLength).endsWith('Welche Bahn (1-9) ? '));
+      assert.deepStrictEqual([race.width, race.height], [expected.picture.width, expected.picture.height]);
+      assert.strictEqual(firstDifference(race.data, expected.rgba, race.width), null);
+      const report = await canvasRgba(page);
+      const reportText = textScreenRgba(expected.text);
+      assert.deepStrictEqual([report.width, report.height], [reportText.width, reportText.height]);
+      assert.strictEqual(firstDifference(report.data, reportText.rgba, report.width), null);
       await page.close();
     });
   }
 
   await t.test('played at the keyboard: track choice, a race, a flown-off car, a picture, the report', async () => {
+    const shot = async (name) => {
+      if (process.env.TAVO_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS, name) });
+    };
     const page = await openPage('');
     await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    // The introduction and the prompt on the text screen, as the native program prints them.
+    const introduction = await canvasRgba(page);
+    const introductionText = textScreenRgba((await status(page)).text);
+    assert.strictEqual(firstDifference(introduction.data, introductionText.rgba, introduction.width), null);
+    await shot('introduction.png');
     // Keys that the prompt does not take change nothing.
     await page.keyboard.press('x');
     await page.keyboard.press('0');
     await page.keyboard.press('1');
     await page.waitForFunction(() => window.tavoPage.framesPresented > 0, { timeout: 30000 });
     await pause(500);
+    await shot('plan.png');
     // The plan, before the race, is the native plan of track 1.
     const plan = await canvasRgba(page);
     const nativePlan = native(0);
@@ -192,7 +225,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await pause(500);
     const waiting2 = await canvasRgba(page);
     assert.strictEqual(firstDifference(waiting1.data, waiting2.data, 640), null, 'a flown-off car moved');
-    await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS || work, 'flown-off.png') });
+    await shot('flown-off.png');
     // It may drive again from the fourth second after: keep asking until a car moves.
     let drivesAgain = false;
     for (let tries = 0; tries < 20 && !drivesAgain; ++tries) {
@@ -204,7 +237,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
       drivesAgain = firstDifference(a.data, b.data, 640) !== null;
     }
     assert.ok(drivesAgain, 'no car drives again');
-    if (process.env.TAVO_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS, 'again.png') });
+    await shot('again.png');
 
     // Esc twice: back to the menu, then the end of the program and its report.
     await page.keyboard.press('Escape');
@@ -217,6 +250,10 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     assert.ok(s.text.includes('Welche Bahn (1-9) ? 1\n'), 'the prompt echoes the chosen track only');
     assert.ok(s.text.includes('Bahn 1:  Rundkurs'), s.text);
     assert.ok(s.text.includes('Gute Fahrt!'), s.text);
+    // The report on the text screen.
+    const report = await canvasRgba(page);
+    assert.strictEqual(firstDifference(report.data, textScreenRgba(s.text).rgba, report.width), null);
+    await shot('report.png');
     assert.ok(nativePlan.text.includes('Bahn 1:  Rundkurs'));
     await page.close();
   });

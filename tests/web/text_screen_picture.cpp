@@ -1,0 +1,61 @@
+// Not a test: draws a text (UTF-8, as the native program prints it) on the
+// text screen and writes the screen as a palette PNG, the picture the
+// page's canvas must show after the same text (tests/web/web_test.js).
+//   text_screen_picture TEXT_FILE PNG_FILE
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "raster/graphics_state.h"
+#include "raster/palette.h"
+#include "raster/png_picture.h"
+#include "raster/text_screen.h"
+#include "support/cp437.h"
+
+namespace {
+
+// Back to the code page 437 bytes the program wrote; control codes stay.
+std::string cp437Of(const std::string& utf8) {
+  std::string bytes;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
+    uint32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<size_t>(extra) + 1;
+    const int byte = cp < 0x20 ? static_cast<int>(cp) : unicodeToCp437(cp);
+    if (byte >= 0) bytes.push_back(static_cast<char>(byte));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: text_screen_picture TEXT_FILE PNG_FILE\n", stderr);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = cp437Of(text);
+  textScreenWrite(bytes.data(), bytes.size());
+  Framebuffer fb;
+  textScreenRender(fb);
+  Rgb palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = paletteColour(DRIVER_VGA, i);
+  std::FILE* out = std::fopen(argv[2], "wb");
+  if (out == nullptr) {
+    std::perror(argv[2]);
+    return 1;
+  }
+  std::string error;
+  const bool written = writePalettePng(out, fb.pixels.data(), fb.width, fb.height, palette, 16, error);
+  if (std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "text_screen_picture: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -17,6 +17,11 @@ esac
 scripts/install-deps.sh --web
 # Debian's emscripten finds its JavaScript parser (acorn) only there.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+# emscripten keeps the system libraries it builds in a cache; where its own
+# is not writable (not root), one in the user's cache serves.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/tavo-emscripten"
+fi
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null

@@ -237,9 +237,14 @@
 
   const options = optionsFromUrl();
   if (options.script) {
-    fetch(options.script).then((r) => r.text()).then((text) => {
+    fetch(options.script).then((r) => {
+      if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
+      return r.text();
+    }).then((text) => {
       scriptText = text;
       start();
+    }, (error) => {
+      stateText.textContent = `cannot load the script ${options.script}: ${error.message}`;
     });
   } else {
     start();

@@ -11,15 +11,15 @@
 #include <cstring>
 #include <string>
 
-#include "support/console.h"
-#include "support/cp437.h"
-#include "support/key_input.h"
 #include "platform/bell.h"
 #include "platform/browser_page.h"
 #include "platform/frame_sleep.h"
 #include "platform/page_keys.h"
 #include "raster/screen.h"
 #include "raster/text_screen.h"
+#include "support/console.h"
+#include "support/cp437.h"
+#include "support/key_input.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ EM_JS(void, jsTextShown, (), { Module.page.textShown(); });
 // 2 Alt); -1 when no key waits, -2 when the page has let the run go.
 EM_JS(int, jsNextKey, (char* buffer, int size), {
   const key = Module.page.nextKey();
-  if (key === null) return -1;
-  if (key === 'released') return -2;
+  if (key == = null) return -1;
+  if (key == = 'released') return -2;
   stringToUTF8(key.key, buffer, size);
   return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0);
 });

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/browser_page.h"
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
 #include "raster/presenter.h"
 #include "raster/screen.h"
-#include "platform/browser_page.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ struct Canvas {
   int width = 0;
   int height = 0;
   int paletteDriver = -1;
-  uint32_t rgba[16] = {};         // the palette as the canvas's bytes R, G, B, A
-  std::vector<uint8_t> shown;     // the indices on the canvas now
-  std::vector<uint32_t> pixels;   // their colours
+  uint32_t rgba[16] = {};        // the palette as the canvas's bytes R, G, B, A
+  std::vector<uint8_t> shown;    // the indices on the canvas now
+  std::vector<uint32_t> pixels;  // their colours
   long framesDrawn = 0;
 };
 
@@ -33,9 +33,8 @@ Canvas canvas;
 
 EM_JS(int, jsCanPresent, (), { return Module.page.canPresent() ? 1 : 0; });
 EM_JS(void, jsOpen, (int width, int height), { Module.page.open(width, height); });
-EM_JS(void, jsPresent, (const uint32_t* rgba, int width, int height), {
-  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-});
+EM_JS(void, jsPresent, (const uint32_t* rgba, int width, int height),
+      { Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
 EM_JS(void, jsClose, (), { Module.page.close(); });
 EM_JS(void, jsDownload, (const char* path, const char* name), {
   const bytes = FS.readFile(UTF8ToString(path));

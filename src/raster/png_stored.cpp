@@ -121,8 +121,7 @@ bool writeStoredPalettePng(std::FILE* file, const uint8_t* indices, int width, i
                            int colours, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!encodeStoredPalettePng(indices, width, height, palette, colours, bytes, error)) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0 ||
-      std::ferror(file)) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0 || std::ferror(file)) {
     error = "write error";
     return false;
   }

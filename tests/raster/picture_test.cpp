@@ -220,7 +220,8 @@ TEST(StoredPng, LibpngReadsBackTheSameIndicesAndPalette) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::string error;
-    const bool written = writeStoredPalettePng(file, indices.data(), c.width, c.height, palette.data(), c.colours, error);
+    const bool written =
+        writeStoredPalettePng(file, indices.data(), c.width, c.height, palette.data(), c.colours, error);
     std::fclose(file);
     ASSERT_TRUE(written) << error;
     PngImage image;

@@ -6,12 +6,13 @@
 #   scripts/web.sh test     build, then compare the page with the native program
 #                           (TAVO_NATIVE, default build-test/tavo): under node, and in
 #                           chromium when it is installed
+#   scripts/web.sh measure  build, then the page's size and its time to the first frame
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-serve}"
 case "$mode" in
-  serve | build | test) ;;
-  *) echo "usage: scripts/web.sh [build | test]" >&2; exit 2 ;;
+  serve | build | test | measure) ;;
+  *) echo "usage: scripts/web.sh [build | test | measure]" >&2; exit 2 ;;
 esac
 
 scripts/install-deps.sh --web
@@ -49,5 +50,9 @@ case "$mode" in
       export TAVO_WEB_NODE_ONLY=1
     fi
     node --test tests/web/web_test.js
+    ;;
+  measure)
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    TAVO_WEB=build-web node tests/web/first_frame.js
     ;;
 esac

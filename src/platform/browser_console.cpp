@@ -37,6 +37,8 @@ struct PageConsole {
 
 PageConsole page;
 
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
 // The glue's side of each call: Module.page is the object web/tavo_page.js
 // (or the node check) passes when it creates the program.
 EM_JS(void, jsWrite, (const char* text), { Module.page.write(UTF8ToString(text)); });
@@ -47,11 +49,12 @@ EM_JS(void, jsTextShown, (), { Module.page.textShown(); });
 // 2 Alt); -1 when no key waits, -2 when the page has let the run go.
 EM_JS(int, jsNextKey, (char* buffer, int size), {
   const key = Module.page.nextKey();
-  if (key == = null) return -1;
-  if (key == = 'released') return -2;
+  if (key === null) return -1;
+  if (key === 'released') return -2;
   stringToUTF8(key.key, buffer, size);
   return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0);
 });
+// clang-format on
 
 void sleepMs(int ms) {
   emscripten_sleep(ms > 0 ? static_cast<unsigned>(ms) : 0);

@@ -31,6 +31,8 @@ struct Canvas {
 
 Canvas canvas;
 
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
 EM_JS(int, jsCanPresent, (), { return Module.page.canPresent() ? 1 : 0; });
 EM_JS(void, jsOpen, (int width, int height), { Module.page.open(width, height); });
 EM_JS(void, jsPresent, (const uint32_t* rgba, int width, int height),
@@ -40,6 +42,7 @@ EM_JS(void, jsDownload, (const char* path, const char* name), {
   const bytes = FS.readFile(UTF8ToString(path));
   Module.page.download(UTF8ToString(name), bytes);
 });
+// clang-format on
 
 void takeColours() {
   for (int i = 0; i < 16; ++i) {

@@ -276,4 +276,27 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     assert.ok(s.text.includes('Bahn 1:  Meine Bahn'), s.text);
     await page.close();
   });
+
+  await t.test('a faulty own database gives the error report, which waits for E', async () => {
+    const empty = path.join(work, 'LEER.GB1');
+    fs.writeFileSync(empty, '');
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    await (await page.$('#file')).uploadFile(empty);
+    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.text.includes('bitte Taste E'),
+      { timeout: 30000 });
+    await page.keyboard.press('x');
+    await pause(500);
+    assert.strictEqual((await status(page)).ended, false, 'the report did not wait for E');
+    await page.keyboard.press('e');
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    const s = await status(page);
+    assert.notStrictEqual(s.exitStatus, 0);
+    assert.ok(s.text.includes('Datei:  /user/TAVO.GB1 fehlerhaft.'), s.text);
+    assert.ok(s.text.endsWith('* Programm-Abbruch *\n'), s.text);
+    const screen = await canvasRgba(page);
+    assert.strictEqual(firstDifference(screen.data, textScreenRgba(s.text).rgba, screen.width), null);
+    if (process.env.TAVO_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS, 'error.png') });
+    await page.close();
+  });
 });

@@ -21,6 +21,7 @@
   let current = null;   // the page object of the running program
   let userDatabase = null;  // bytes of a loaded .GB1, or null for the shipped one
   let scriptText = null;
+  const pageTitle = document.title;
 
   // What the tests read: frames drawn, each picture the canvas held when
   // its mode changed (the text screen and the graphics take turns), the
@@ -148,6 +149,9 @@
         if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
       },
       close() {},
+      title(text) {
+        if (page.active) document.title = text === 'tavo' ? pageTitle : text;
+      },
       download(name, bytes) {
         if (page.active) download(name, bytes);
       },

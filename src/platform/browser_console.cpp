@@ -203,3 +203,9 @@ void conPerror(const char* prefix) {
 }
 
 void conFlush() { flushText(); }
+
+// The page's text cannot fail to arrive.
+int conOutputError() { return 0; }
+
+// The page has no signals; leaving or reloading it ends the run with it.
+void catchEndSignals() {}

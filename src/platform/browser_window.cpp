@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/browser_page.h"
+#include "platform/window_title.h"
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
 #include "raster/presenter.h"
@@ -30,6 +31,7 @@ struct Canvas {
 };
 
 Canvas canvas;
+std::string title = "tavo";
 
 // The bodies are JavaScript, which the formatter would break.
 // clang-format off
@@ -38,6 +40,7 @@ EM_JS(void, jsOpen, (int width, int height), { Module.page.open(width, height); 
 EM_JS(void, jsPresent, (const uint32_t* rgba, int width, int height),
       { Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
 EM_JS(void, jsClose, (), { Module.page.close(); });
+EM_JS(void, jsTitle, (const char* utf8), { Module.page.title(UTF8ToString(utf8)); });
 EM_JS(void, jsDownload, (const char* path, const char* name), {
   const bytes = FS.readFile(UTF8ToString(path));
   Module.page.download(UTF8ToString(name), bytes);
@@ -117,3 +120,11 @@ void pageSavePicture() {
   // The file stays, so that the next picture takes the next number.
   jsDownload(path.c_str(), name.c_str());
 }
+
+// The page's title takes the window's (the winner of the last race).
+void setWindowTitle(const std::string& utf8) {
+  title = utf8.empty() ? "tavo" : utf8;
+  jsTitle(title.c_str());
+}
+
+const std::string& windowTitleText() { return title; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,8 +47,16 @@ int placeWithoutReplacing(const std::string& from, const std::string& to) {
 #endif
   // A file system without that kind of rename: a hard link fails as well
   // when the name is taken.
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return 0;
+  }
+  // Nor hard links (a FAT stick; the page's memory file system, which no
+  // other program shares): the name is checked, then renamed into place.
+  if (errno != EPERM && errno != EMLINK && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  struct stat taken;
+  if (lstat(to.c_str(), &taken) == 0) return EEXIST;
+  if (rename(from.c_str(), to.c_str()) != 0) return errno;
   return 0;
 }
 

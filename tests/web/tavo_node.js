@@ -16,6 +16,7 @@ function runTavoUnderNode(programJs, options) {
     const page = {
       write(t) { text += t; },
       textShown() {},
+      title() {},
       bell() {},
       nextKey() { return 'released'; },  // no keyboard: the input has ended
       canPresent() { return false; },

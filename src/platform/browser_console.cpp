@@ -15,6 +15,8 @@
 #include "platform/browser_page.h"
 #include "platform/frame_sleep.h"
 #include "platform/page_keys.h"
+#include "platform/window_text_console.h"
+#include "raster/presenter.h"
 #include "raster/screen.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
@@ -209,3 +211,15 @@ int conOutputError() { return 0; }
 
 // The page has no signals; leaving or reloading it ends the run with it.
 void catchEndSignals() {}
+
+// The page has no terminal: the whole run is on its text screen, which the
+// console uses from its first text on. There is no last key to wait for:
+// the page keeps the last screen, and "Restart" plays again.
+bool startedWithoutTerminal() { return true; }
+bool displayPresent() { return windowAvailable(); }
+bool beginWindowTextConsole(std::string&) {
+  useTextScreen();
+  return true;
+}
+void consoleUseTextScreen(bool) {}
+bool consoleOnTextScreen() { return !screenIsHeadless(); }

@@ -2,10 +2,13 @@
 // database with the game's own reader and geometry, and reports for each its
 // name, size, closing gap and every problem found. Exit status 0 when all
 // tracks are sound, 1 otherwise. Without FILE it checks the TAVO.GB1 that
-// lies beside the executable, the one the game loads.
+// the game loads (beside the executable, or the installed one); with FILE
+// the report ends with the command that races its tracks.
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "support/console.h"
 #include "support/key_input.h"
@@ -158,6 +161,27 @@ int checkTrack(const char* key, const char* section) {
   return count;
 }
 
+// A word as the shell reads it back: as it is when it holds only safe
+// characters, otherwise in single quotes.
+std::string shellWord(const std::string& word) {
+  bool plain = !word.empty();
+  for (char c : word)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+,:=@%", c) != nullptr)) plain = false;
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The game beside this tool when the tool was started by its path (a build
+// folder, an install's bin), otherwise the one the shell finds.
+std::string raceCommand(const char* self, const char* file) {
+  std::string game = "tavo";
+  const char* directory = programDirectory(self != nullptr ? self : "");
+  if (directory[0] != '\0') game = std::string(directory) + "tavo";
+  return shellWord(game) + " --database " + shellWord(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,7 +192,7 @@ int main(int argc, char** argv) {
         "TAVO.GB1 beside this program) and reports every problem; status 1 if any.\n");
     return argc > 2 ? 2 : 0;
   }
-  const char* path = argc == 2 ? argv[1] : programFilePath("TAVO.GB1", argc, argv);
+  const char* path = argc == 2 ? argv[1] : shippedFilePath("TAVO.GB1", argc, argv);
   // The tool never asks for keys: an error report of the loader must not
   // wait for the key E.
   keyQueueClose();
@@ -203,5 +227,6 @@ int main(int argc, char** argv) {
   } else {
     conPrintf("\n%d of %d tracks have problems\n", faultyTracks, TRACK_COUNT);
   }
+  if (argc == 2) std::printf("\nrace them with:  %s\n", raceCommand(argv[0], path).c_str());
   programExit(faultyTracks == 0 ? 0 : 1);
 }

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAVO_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target tavo tavo-check
+cmake --build build -j"$(nproc)" --target tavo tavo-check tavo_icon
 exec build/tavo "$@"

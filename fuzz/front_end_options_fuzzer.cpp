@@ -12,7 +12,8 @@
 
 namespace {
 
-bool isOption(const std::string& arg) { return arg.compare(0, 2, "--") == 0; }
+// Every argument that starts with a dash is an option ("-h" too) or refused.
+bool isOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
 }  // namespace
 

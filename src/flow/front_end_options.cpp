@@ -19,6 +19,7 @@ enum OptionKind {
   PATH_SCREENSHOT,
   PATH_DATABASE,
   FLAG_WINDOW,
+  PATH_TIMINGS,
   NUMBER_FPS
 };
 
@@ -33,6 +34,7 @@ constexpr OptionEntry OPTIONS[] = {
     {"--script", PATH_SCRIPT, true},         {"--record", PATH_RECORD, true},  {"--replay", PATH_REPLAY, true},
     {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},      {"--no-records", FLAG_NO_RECORDS, false},
     {"--database", PATH_DATABASE, true},     {"--window", FLAG_WINDOW, false}, {"-h", FLAG_HELP, false},
+    {"--timings", PATH_TIMINGS, true},
 };
 
 // Matches "--name" or "--name=value"; sets *value to what follows '='.
@@ -106,6 +108,7 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       case PATH_SCREENSHOT: o->screenshotPath = value; break;
       case PATH_DATABASE: o->databasePath = value; break;
       case FLAG_WINDOW: o->window = true; break;
+      case PATH_TIMINGS: o->timingsPath = value; break;
       case NUMBER_FPS:
         if (!parseFrameRate(value, &o->framesPerSecond)) {
           std::snprintf(error, static_cast<size_t>(size), "tavo: --fps needs a whole number from %d to %d",
@@ -154,6 +157,8 @@ const char* frontEndUsage() {
                 "                     At %d both lanes are about equally fast at the slow level.\n"
                 "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
                 "  --no-records       keep no records of this run (scripted runs and replays keep none)\n"
+                "  --timings FILE     write when each phase ended and each race frame began into FILE\n"
+                "                     (for scripts/bench.sh)\n"
                 "  -h, --help         show this text\n"
                 "  --version          show the version\n"
                 "\n"

@@ -16,6 +16,7 @@ struct FrontEndOptions {
   const char* databasePath;  // the tracks of this file instead of the shipped database
   bool window;               // the whole run in the window, whatever the streams are
   bool unknownOption;        // the error is an argument that is no option: show the usage
+  const char* timingsPath;   // when the phases and frames happened (scripts/bench.sh)
   int framesPerSecond;       // pacing of the race loop; 0: the default
   // argv[0] and the arguments that are not options, in their order.
   int argc;

@@ -8,6 +8,7 @@
 #include "raster/screen.h"
 #include "session/race_records.h"
 #include "session/race_session.h"
+#include "session/run_timings.h"
 #include "support/console.h"
 #include "support/program_exit.h"
 
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::puts("tavo " TAVO_VERSION);
     programExit(0);
+  }
+  std::string timingsError;
+  if (options.timingsPath != nullptr && !beginRunTimings(options.timingsPath, timingsError)) {
+    std::fprintf(stderr, "tavo: %s\n", timingsError.c_str());
+    return 2;
   }
   screenUseHeadless(options.headless);
   if (options.screenshotPath != nullptr) {

@@ -11,6 +11,7 @@
 #include "race/race_data.h"
 #include "race/race_loop.h"
 #include "session/race_results.h"
+#include "session/run_timings.h"
 #include "support/ascii.h"
 #include "support/console.h"
 #include "support/error_report.h"
@@ -118,6 +119,7 @@ int runProgram(int argc, char** argv) {
 
   const char* databasePath = databaseOverride != nullptr ? databaseOverride : shippedFilePath("TAVO.GB1", argc, argv);
   entry.database = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT);
+  markRunPhase("database");
 
   entry.trackDigit = askForTrack();
   std::snprintf(entry.sectionKey, sizeof entry.sectionKey, "TR%c", entry.trackDigit);
@@ -145,7 +147,9 @@ int runProgram(int argc, char** argv) {
   // A geometry failure from here on prints its message while the graphics
   // mode is still open, as the original did.
   layOutTrack();
+  markRunPhase("layout");
   drawPlan();
+  markRunPhase("plan");
   entry.raceRan = true;
   registerCleanup(EXIT_KEEP_WORK, keepPicture);
   registerCleanup(EXIT_FINAL_WORDS, printReport);

@@ -21,3 +21,9 @@ int32_t wallClockSeconds() {
   if (clockSource != nullptr) return clockSource();
   return monotonicSeconds();
 }
+
+int64_t systemClockMicroseconds() {
+  struct timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}

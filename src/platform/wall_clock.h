@@ -13,3 +13,8 @@ void setClockSource(ClockSource source);
 // day: it never goes back when the time of day is set back, and it does
 // not wrap in 2038.
 int32_t monotonicSeconds();
+
+// Microseconds of the system's time of day: the clock that a shell's
+// $EPOCHREALTIME reads, so that a run's phases can be set against the moment
+// a script started the program (scripts/bench.sh).
+int64_t systemClockMicroseconds();

@@ -7,6 +7,7 @@
 #include "platform/wall_clock.h"
 #include "race/race_hooks.h"
 #include "session/race_results.h"
+#include "session/run_timings.h"
 #include "support/console.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
@@ -141,7 +142,9 @@ void onRaceBegins() {
 
 void onFrameBegins() {
   if (session.frame > 0) raceResultsFrameEnded();
+  markFrameBoundary(false);
   if (session.paced) paceFrame();
+  markFrameBoundary(true);
   ++session.frame;
   latchClock();
   recordSecondIfChanged();
@@ -203,6 +206,8 @@ void recordEnd() { recordLine("end " + std::to_string(session.endFrame) + "." + 
 
 void onRaceEnds() {
   raceResultsFrameEnded();
+  markFrameBoundary(false);
+  markRunPhase("race");
   session.inRace = false;
   if (session.endFrame < 0) {
     session.endFrame = session.frame + 1;

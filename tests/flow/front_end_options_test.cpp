@@ -150,11 +150,12 @@ TEST(FrontEndOptions, DatabaseAndWindowBesideTheAdapterLetter) {
   EXPECT_FALSE(p.options.window);
 }
 
-TEST(FrontEndOptions, RecordAndScreenshotTakeTheirPaths) {
-  Parsed p = parse({"--record", "out.rec", "--screenshot=plan.png"});
+TEST(FrontEndOptions, RecordScreenshotAndTimingsTakeTheirPaths) {
+  Parsed p = parse({"--record", "out.rec", "--screenshot=plan.png", "--timings", "run.txt"});
   ASSERT_EQ(p.status, 0);
   EXPECT_STREQ(p.options.recordPath, "out.rec");
   EXPECT_STREQ(p.options.screenshotPath, "plan.png");
+  EXPECT_STREQ(p.options.timingsPath, "run.txt");
   EXPECT_TRUE(p.kept.empty());
 }
 

@@ -1,5 +1,8 @@
 #include "platform/gamepad.h"
 
+#include <string>
+
+#include "platform/sdl_library.h"
 #include "support/key_input.h"
 
 namespace {
@@ -38,7 +41,7 @@ void hold(Pad& p, int key, int button) {
   p.driving = true;
   p.heldKey = key;
   p.heldButton = button;
-  p.nextRepeatMs = SDL_GetTicks64() + PAD_REPEAT_MS;
+  p.nextRepeatMs = sdl.SDL_GetTicks64() + PAD_REPEAT_MS;
 }
 
 // Lets go of a held key; the car keeps its level, as with the keyboard.
@@ -48,15 +51,15 @@ void letGo(Pad& p) {
 }
 
 void added(int deviceIndex) {
-  if (!SDL_IsGameController(deviceIndex)) return;
-  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  if (!sdl.SDL_IsGameController(deviceIndex)) return;
+  const SDL_JoystickID id = sdl.SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (padOf(id) != nullptr) return;
   for (Pad& p : pads.slot) {
     if (p.controller != nullptr) continue;
     p = Pad{};
-    p.controller = SDL_GameControllerOpen(deviceIndex);
+    p.controller = sdl.SDL_GameControllerOpen(deviceIndex);
     if (p.controller == nullptr) return;
-    p.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p.controller));
+    p.id = sdl.SDL_JoystickInstanceID(sdl.SDL_GameControllerGetJoystick(p.controller));
     return;
   }
   // A third pad drives no lane.
@@ -68,7 +71,7 @@ void removed(SDL_JoystickID id) {
   // A pad pulled out while it drove lets its car roll instead of racing on.
   // (SDL lets go of its buttons and axes first, so what was held is gone.)
   if (p->driving) keyQueuePush(LANE_KEYS[laneOf(*p)][0]);
-  SDL_GameControllerClose(p->controller);
+  sdl.SDL_GameControllerClose(p->controller);
   *p = Pad{};
 }
 
@@ -131,19 +134,21 @@ int padTriggerZone(int zone, int value) {
 
 void gamepadsOpen() {
   if (pads.open) return;
+  std::string noSdl;
+  if (!loadSdl(noSdl)) return;  // the window opens with SDL; this only makes sure
   // Both players' pads count, whichever window has the focus.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no pads, the keyboard still plays
+  sdl.SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (sdl.SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no pads, the keyboard still plays
   pads.open = true;
 }
 
 void gamepadsClose() {
   if (!pads.open) return;
   for (Pad& p : pads.slot) {
-    if (p.controller != nullptr) SDL_GameControllerClose(p.controller);
+    if (p.controller != nullptr) sdl.SDL_GameControllerClose(p.controller);
     p = Pad{};
   }
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  sdl.SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   pads.open = false;
 }
 

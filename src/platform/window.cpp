@@ -3,18 +3,19 @@
 // straight into the window's surface in memory, and only where the
 // framebuffer changed since the last frame; the display is told only
 // about those rectangles.
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/display_connection.h"
 #include "platform/gamepad.h"
+#include "platform/sdl_library.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "platform/window_keys.h"
@@ -91,7 +92,7 @@ int initVideoQuietly() {
   const int saved = dup(STDERR_FILENO);
   const int null = saved >= 0 ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
   if (null >= 0) dup2(null, STDERR_FILENO);
-  const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  const int rc = sdl.SDL_InitSubSystem(SDL_INIT_VIDEO);
   if (null >= 0) {
     std::fflush(stderr);
     dup2(saved, STDERR_FILENO);
@@ -103,22 +104,23 @@ int initVideoQuietly() {
 
 bool initVideo(std::string& error) {
   if (win.videoInitialised) return true;
+  if (!loadSdl(error)) return false;
   // The window's surface stays in memory and goes to the display as it is;
   // SDL would otherwise route it through a texture and OpenGL, which on a
   // machine without a GPU driver costs a whole core. Only a video driver
   // that has no such surface (Wayland's own, KMSDRM) gets it through SDL's
   // texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, win.surfaceThroughGpu ? "1" : "0");
+  sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, win.surfaceThroughGpu ? "1" : "0");
   if (initVideoQuietly() != 0) {
-    error = SDL_GetError();
+    error = sdl.SDL_GetError();
     return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a game
   // nobody can see is no screen, unless such a driver was asked for by name.
-  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string driver = sdl.SDL_GetCurrentVideoDriver() != nullptr ? sdl.SDL_GetCurrentVideoDriver() : "";
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (requested == nullptr || driver != requested)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = "no display";
     return false;
   }
@@ -166,7 +168,7 @@ void buildScaleMaps(int sourceSize, int outSize, std::vector<int>& source, std::
 // or a new framebuffer (another mode) gets a new layout and is drawn whole.
 // False while there is none.
 bool fetchSurface() {
-  SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+  SDL_Surface* surface = sdl.SDL_GetWindowSurface(win.window);
   if (surface == nullptr) return false;
   const Framebuffer& fb = gfx.screen;
   if (surface != win.surface || surface->w != win.surfaceW || surface->h != win.surfaceH ||
@@ -182,7 +184,7 @@ bool fetchSurface() {
     buildScaleMaps(fb.height, win.picture.h, win.sourceRow, win.firstRow);
     for (int i = 0; i < 16; ++i) {
       const Rgb c = paletteColour(gfx.driver, i);
-      win.colours[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+      win.colours[i] = sdl.SDL_MapRGB(surface->format, c.r, c.g, c.b);
     }
     win.shown.assign(fb.pixels.size(), 0);
     win.needsRedraw = true;
@@ -246,14 +248,14 @@ SDL_Rect convertRect(int left, int top, int right, int bottom) {
 // The whole window: black borders and the whole picture.
 void drawWholeWindow() {
   const Framebuffer& fb = gfx.screen;
-  SDL_FillRect(win.surface, nullptr, SDL_MapRGB(win.surface->format, 0, 0, 0));
-  if (SDL_MUSTLOCK(win.surface) && SDL_LockSurface(win.surface) != 0) return;
+  sdl.SDL_FillRect(win.surface, nullptr, sdl.SDL_MapRGB(win.surface->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(win.surface) && sdl.SDL_LockSurface(win.surface) != 0) return;
   if (fb.width > 0 && fb.height > 0) convertRect(0, 0, fb.width - 1, fb.height - 1);
-  if (SDL_MUSTLOCK(win.surface)) SDL_UnlockSurface(win.surface);
+  if (SDL_MUSTLOCK(win.surface)) sdl.SDL_UnlockSurface(win.surface);
   win.shown = fb.pixels;
   win.needsRedraw = false;
   win.lastUpdate.assign(1, SDL_Rect{0, 0, win.surface->w, win.surface->h});
-  SDL_UpdateWindowSurface(win.window);
+  sdl.SDL_UpdateWindowSurface(win.window);
 }
 
 // The rectangles of the box whose pixels differ from what the window shows:
@@ -302,7 +304,7 @@ int changedBands(const DirtyBox& box, SDL_Rect* bands) {
 // Shows what changed since the last time: only those rectangles are
 // converted and handed to the display; nothing changed, nothing is done.
 void present() {
-  win.lastPresentMs = SDL_GetTicks64();
+  win.lastPresentMs = sdl.SDL_GetTicks64();
   win.lastUpdate.clear();
   if (!fetchSurface()) return;
   const DirtyBox written = takeDirtyBox();
@@ -317,15 +319,15 @@ void present() {
   SDL_Rect bands[MAX_BANDS];
   const int count = changedBands(box, bands);
   if (count == 0) return;
-  if (SDL_MUSTLOCK(win.surface) && SDL_LockSurface(win.surface) != 0) return;
+  if (SDL_MUSTLOCK(win.surface) && sdl.SDL_LockSurface(win.surface) != 0) return;
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& b = bands[i];
     const SDL_Rect out = convertRect(b.x, b.y, b.x + b.w - 1, b.y + b.h - 1);
     if (out.w > 0 && out.h > 0) win.lastUpdate.push_back(out);
   }
-  if (SDL_MUSTLOCK(win.surface)) SDL_UnlockSurface(win.surface);
+  if (SDL_MUSTLOCK(win.surface)) sdl.SDL_UnlockSurface(win.surface);
   if (!win.lastUpdate.empty())
-    SDL_UpdateWindowSurfaceRects(win.window, win.lastUpdate.data(), static_cast<int>(win.lastUpdate.size()));
+    sdl.SDL_UpdateWindowSurfaceRects(win.window, win.lastUpdate.data(), static_cast<int>(win.lastUpdate.size()));
 }
 
 void closeByUser() {
@@ -335,7 +337,7 @@ void closeByUser() {
   // way to the report, and nothing waits for keys that cannot come.
   for (int i = 0; i < CLOSE_ESC_PRESSES; ++i) keyQueuePush(27);
   keyQueueClose();
-  SDL_HideWindow(win.window);
+  sdl.SDL_HideWindow(win.window);
 }
 
 void savePicture() {
@@ -348,19 +350,19 @@ void savePicture() {
 }
 
 void toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (sdl.SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  sdl.SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   win.needsRedraw = true;
 }
 
 void pumpEvents() {
   SDL_Event event;
-  while (win.window != nullptr && SDL_PollEvent(&event)) windowHandleEvent(event);
+  while (win.window != nullptr && sdl.SDL_PollEvent(&event)) windowHandleEvent(event);
 }
 
 void showIfDue(bool force) {
   if (win.window == nullptr || win.closedByUser) return;
-  if (force || win.needsRedraw || SDL_GetTicks64() - win.lastPresentMs >= IDLE_PRESENT_MS) present();
+  if (force || win.needsRedraw || sdl.SDL_GetTicks64() - win.lastPresentMs >= IDLE_PRESENT_MS) present();
 }
 
 // The key source while the window is open: kbhit pumps the events (and
@@ -369,10 +371,10 @@ void windowKeyPoll(int mayWait) {
   if (win.window == nullptr) return;
   showIfDue(mayWait != 0);
   pumpEvents();
-  gamepadsPoll(SDL_GetTicks64());
+  gamepadsPoll(sdl.SDL_GetTicks64());
   while (mayWait != 0 && keyQueueEmpty() && !win.closedByUser && win.window != nullptr && endSignal() == 0) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, KEY_WAIT_MS) != 0) windowHandleEvent(event);
+    if (sdl.SDL_WaitEventTimeout(&event, KEY_WAIT_MS) != 0) windowHandleEvent(event);
     pumpEvents();
     if (win.needsRedraw) showIfDue(true);
   }
@@ -380,7 +382,7 @@ void windowKeyPoll(int mayWait) {
 
 int automaticScale() {
   SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
+  if (sdl.SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
   const int fbw = gfx.screen.width;
   int scale = 1;
   // Leave room for the window's frame and the desktop's bars.
@@ -404,16 +406,16 @@ bool createWindow(std::string& error) {
   const int scale = win.scale > 0 ? win.scale : automaticScale();
   win.surface = nullptr;
   win.window =
-      SDL_CreateWindow(windowTitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw * scale,
-                       fbw * scale * 3 / 4, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+      sdl.SDL_CreateWindow(windowTitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fbw * scale,
+                           fbw * scale * 3 / 4, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (win.window == nullptr) {
-    error = std::string("no window: ") + SDL_GetError();
+    error = std::string("no window: ") + sdl.SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(win.window, 320, 240);
+  sdl.SDL_SetWindowMinimumSize(win.window, 320, 240);
   if (!fetchSurface()) {
-    error = std::string("no window surface: ") + SDL_GetError();
-    SDL_DestroyWindow(win.window);
+    error = std::string("no window surface: ") + sdl.SDL_GetError();
+    sdl.SDL_DestroyWindow(win.window);
     win.window = nullptr;
     return false;
   }
@@ -429,13 +431,13 @@ bool windowOpen(std::string& error) {
   if (!createWindow(error)) {
     if (win.surfaceThroughGpu) return false;
     // Once more with the surface that SDL keeps in a texture.
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
     win.videoInitialised = false;
     win.surfaceThroughGpu = true;
     if (!initVideo(error) || !createWindow(error)) return false;
   }
-  SDL_ShowWindow(win.window);
-  SDL_StartTextInput();
+  sdl.SDL_ShowWindow(win.window);
+  sdl.SDL_StartTextInput();
   setKeySource(windowKeyPoll);
   windowBellOpen();
   present();
@@ -451,12 +453,12 @@ void windowClose() {
   if (win.window == nullptr) return;
   windowBellClose();
   setKeySource(nullptr);  // back to the terminal
-  SDL_StopTextInput();
-  SDL_DestroyWindow(win.window);  // with its surface
+  sdl.SDL_StopTextInput();
+  sdl.SDL_DestroyWindow(win.window);  // with its surface
   win.window = nullptr;
   win.surface = nullptr;
   gamepadsClose();
-  if (win.videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (win.videoInitialised) sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
   win.videoInitialised = false;
 }
 
@@ -508,10 +510,10 @@ bool windowReadPixels(std::vector<uint32_t>& argb, int& width, int& height, SDL_
   height = win.surface->h;
   picture = win.picture;
   argb.assign(static_cast<size_t>(width) * height, 0);
-  if (SDL_MUSTLOCK(win.surface) && SDL_LockSurface(win.surface) != 0) return false;
-  const int rc = SDL_ConvertPixels(width, height, win.surface->format->format, win.surface->pixels, win.surface->pitch,
-                                   SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
-  if (SDL_MUSTLOCK(win.surface)) SDL_UnlockSurface(win.surface);
+  if (SDL_MUSTLOCK(win.surface) && sdl.SDL_LockSurface(win.surface) != 0) return false;
+  const int rc = sdl.SDL_ConvertPixels(width, height, win.surface->format->format, win.surface->pixels,
+                                       win.surface->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
+  if (SDL_MUSTLOCK(win.surface)) sdl.SDL_UnlockSurface(win.surface);
   return rc == 0;
 }
 

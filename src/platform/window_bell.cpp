@@ -1,7 +1,5 @@
 #include "platform/window_bell.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/bell.h"
+#include "platform/sdl_library.h"
 
 namespace {
 
@@ -28,8 +27,8 @@ BellDevice bell;
 void ring() {
   if (bell.device == 0) return;
   // A burst of bells must not pile up seconds of sound.
-  if (SDL_GetQueuedAudioSize(bell.device) > bell.tone.size() * sizeof(int16_t)) return;
-  if (SDL_QueueAudio(bell.device, bell.tone.data(), static_cast<Uint32>(bell.tone.size() * sizeof(int16_t))) == 0)
+  if (sdl.SDL_GetQueuedAudioSize(bell.device) > bell.tone.size() * sizeof(int16_t)) return;
+  if (sdl.SDL_QueueAudio(bell.device, bell.tone.data(), static_cast<Uint32>(bell.tone.size() * sizeof(int16_t))) == 0)
     ++bell.tonesQueued;
 }
 
@@ -51,7 +50,7 @@ bool soundMayExist() {
 
 void windowBellOpen() {
   if (bell.device != 0 || !soundMayExist()) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   bell.audioInitialised = true;
   SDL_AudioSpec want{};
   want.freq = SAMPLE_RATE;
@@ -59,9 +58,9 @@ void windowBellOpen() {
   want.channels = 1;
   want.samples = 512;
   SDL_AudioSpec have{};
-  bell.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  bell.device = sdl.SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (bell.device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     bell.audioInitialised = false;
     return;
   }
@@ -73,15 +72,15 @@ void windowBellOpen() {
     const double fade = std::fmin(1.0, std::fmin(i, samples - i) / (0.01 * SAMPLE_RATE));
     bell.tone[i] = static_cast<int16_t>(8000.0 * fade * std::sin(2.0 * 3.141592653589793 * TONE_HZ * t));
   }
-  SDL_PauseAudioDevice(bell.device, 0);
+  sdl.SDL_PauseAudioDevice(bell.device, 0);
   setBellHook(ring);
 }
 
 void windowBellClose() {
   setBellHook(nullptr);
-  if (bell.device != 0) SDL_CloseAudioDevice(bell.device);
+  if (bell.device != 0) sdl.SDL_CloseAudioDevice(bell.device);
   bell.device = 0;
-  if (bell.audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (bell.audioInitialised) sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
   bell.audioInitialised = false;
 }
 

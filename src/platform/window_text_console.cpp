@@ -1,12 +1,12 @@
 #include "platform/window_text_console.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sdl_library.h"
 #include "raster/presenter.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
@@ -45,7 +45,7 @@ bool startedWithoutTerminal() {
 
 bool displayPresent() {
   if (!windowAvailable()) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = sdl.SDL_GetCurrentVideoDriver();  // loaded: the window is available
   return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
          std::strcmp(driver, "evdev") != 0;
 }

@@ -1,7 +1,6 @@
 #include "platform/window_title.h"
 
-#include <SDL.h>
-
+#include "platform/sdl_library.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -10,7 +9,7 @@ std::string title = "tavo";
 
 void setWindowTitle(const std::string& utf8) {
   title = utf8.empty() ? "tavo" : utf8;
-  if (windowHandle() != nullptr) SDL_SetWindowTitle(windowHandle(), title.c_str());
+  if (windowHandle() != nullptr) sdl.SDL_SetWindowTitle(windowHandle(), title.c_str());
 }
 
 const std::string& windowTitleText() { return title; }

@@ -40,6 +40,15 @@
     pictures: [],
   };
   window.tavoPage = status;
+  // A file of the running (or ended) program, as text: a recording made
+  // with ?args=--record%20/rec.txt, for instance. null when there is none.
+  status.readFile = (file) => {
+    try {
+      return current.module.FS.readFile(file, { encoding: 'utf8' });
+    } catch (e) {
+      return null;
+    }
+  };
 
   // The largest 4:3 box that fits, snapped down to a whole multiple of the
   // mode's width (in device pixels) when that loses little, as the window does.
@@ -190,6 +199,7 @@
       // beside a program in /user, the shipped one beside the default.
       thisProgram: database !== null ? '/user/tavo' : './this.program',
       preRun: [(module) => {
+        page.module = module;
         if (database !== null) {
           module.FS.mkdir('/user');
           module.FS.writeFile('/user/TAVO.GB1', database);

@@ -258,6 +258,44 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.close();
   });
 
+  await t.test('a race at the keyboard, recorded in the page, replays natively to the same pixels and text', async () => {
+    const page = await openPage(`?args=${encodeURIComponent('--record /rec.txt')}`);
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    await page.keyboard.press('2');
+    await page.waitForFunction(() => window.tavoPage.framesPresented > 1, { timeout: 30000 });
+    await page.keyboard.press('b');
+    await pause(3300);
+    await page.keyboard.press('w');
+    await page.keyboard.press('e');
+    await pause(1500);
+    await page.keyboard.press('i');
+    await page.keyboard.press('q');
+    await pause(600);
+    await page.keyboard.press('o');
+    await pause(1200);
+    await page.keyboard.press('Escape');
+    await pause(300);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    const s = await status(page);
+    assert.strictEqual(s.exitStatus, 0);
+    const recording = await page.evaluate(() => window.tavoPage.readFile('/rec.txt'));
+    assert.ok(recording && recording.includes('at '), `no keys recorded: ${recording}`);
+    const file = path.join(work, 'page-recording.txt');
+    fs.writeFileSync(file, recording);
+    const shot = path.join(work, 'replayed.png');
+    const replay = spawnSync(NATIVE, ['--headless', '--replay', file, '--screenshot', shot], {
+      cwd: work, input: '', timeout: 60000,
+    });
+    assert.strictEqual(replay.status, 0, replay.stderr.toString());
+    assert.strictEqual(s.text, replay.stdout.toString('utf8'));
+    const race = s.screens[s.screens.length - 1];
+    const replayed = decodePalettePng(fs.readFileSync(shot));
+    assert.deepStrictEqual([race.width, race.height], [replayed.width, replayed.height]);
+    assert.strictEqual(firstDifference(race.data, rgbaOf(replayed), race.width), null);
+    await page.close();
+  });
+
   await t.test('an own database from the file picker is raced', async () => {
     const own = path.join(work, 'EIGEN.GB1');
     const shipped = fs.readFileSync(path.join(ROOT, 'data', 'TAVO.GB1'), 'latin1');

@@ -14,6 +14,7 @@
 #include "session/run_timings.h"
 #include "support/ascii.h"
 #include "support/console.h"
+#include "support/dos_keys.h"
 #include "support/error_report.h"
 #include "support/program_exit.h"
 #include "support/program_path.h"
@@ -27,7 +28,6 @@ const char* const INTRODUCTION_TEXT = "\n\n\n-----   Simulation einer Modell-Aut
 
 namespace {
 
-constexpr int KEY_ESC = 27;
 constexpr int16_t DATABASE_SECTION_LIMIT = 50;
 constexpr int FREE_LINES_AFTER_KEY = 3;  // the key line and the two free lines
 

@@ -1,6 +1,7 @@
 #include "platform/dos_keys.h"
 
 #include "support/cp437.h"
+#include "support/dos_keys.h"
 
 namespace {
 
@@ -11,15 +12,32 @@ struct NamedCode {
 };
 
 constexpr NamedCode CODES[] = {
-    {KeyName::Escape, 27, false}, {KeyName::Enter, 13, false}, {KeyName::Backspace, 8, false},
-    {KeyName::Tab, 9, false},     {KeyName::Up, 72, true},     {KeyName::Down, 80, true},
-    {KeyName::Left, 75, true},    {KeyName::Right, 77, true},  {KeyName::Home, 71, true},
-    {KeyName::End, 79, true},     {KeyName::PageUp, 73, true}, {KeyName::PageDown, 81, true},
-    {KeyName::Insert, 82, true},  {KeyName::Delete, 83, true}, {KeyName::F1, 59, true},
-    {KeyName::F2, 60, true},      {KeyName::F3, 61, true},     {KeyName::F4, 62, true},
-    {KeyName::F5, 63, true},      {KeyName::F6, 64, true},     {KeyName::F7, 65, true},
-    {KeyName::F8, 66, true},      {KeyName::F9, 67, true},     {KeyName::F10, 68, true},
-    {KeyName::F11, 133, true},    {KeyName::F12, 134, true},
+    {KeyName::Escape, KEY_ESC, false},
+    {KeyName::Enter, KEY_ENTER, false},
+    {KeyName::Backspace, KEY_BACKSPACE, false},
+    {KeyName::Tab, KEY_TAB, false},
+    {KeyName::Up, KEY_UP, true},
+    {KeyName::Down, KEY_DOWN, true},
+    {KeyName::Left, KEY_LEFT, true},
+    {KeyName::Right, KEY_RIGHT, true},
+    {KeyName::Home, KEY_HOME, true},
+    {KeyName::End, KEY_END, true},
+    {KeyName::PageUp, KEY_PAGE_UP, true},
+    {KeyName::PageDown, KEY_PAGE_DOWN, true},
+    {KeyName::Insert, KEY_INSERT, true},
+    {KeyName::Delete, KEY_DELETE, true},
+    {KeyName::F1, KEY_F1, true},
+    {KeyName::F2, KEY_F2, true},
+    {KeyName::F3, KEY_F3, true},
+    {KeyName::F4, KEY_F4, true},
+    {KeyName::F5, KEY_F5, true},
+    {KeyName::F6, KEY_F6, true},
+    {KeyName::F7, KEY_F7, true},
+    {KeyName::F8, KEY_F8, true},
+    {KeyName::F9, KEY_F9, true},
+    {KeyName::F10, KEY_F10, true},
+    {KeyName::F11, KEY_F11, true},
+    {KeyName::F12, KEY_F12, true},
 };
 
 }  // namespace

@@ -1,18 +1,12 @@
 #include "platform/key_decoder.h"
 
 #include "support/cp437.h"
+#include "support/dos_keys.h"
 #include "support/key_input.h"
 
 namespace {
 
 enum State { NORMAL, ESCAPE, CSI, SS3, CSI_BRACKET };
-
-constexpr int KEY_ESC = 27;
-
-// Second codes of the DOS keyboard.
-constexpr int KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_LEFT = 75, KEY_RIGHT = 77, KEY_END = 79, KEY_DOWN = 80,
-              KEY_PAGE_DOWN = 81, KEY_INSERT = 82, KEY_DELETE = 83, KEY_F1 = 59, KEY_F6 = 64, KEY_F11 = 133,
-              KEY_F12 = 134, KEY_CTRL_AT = 3;
 
 int letterKey(unsigned char letter) {
   switch (letter) {
@@ -23,9 +17,9 @@ int letterKey(unsigned char letter) {
     case 'H': return KEY_HOME;
     case 'F': return KEY_END;
     case 'P': return KEY_F1;
-    case 'Q': return KEY_F1 + 1;
-    case 'R': return KEY_F1 + 2;
-    case 'S': return KEY_F1 + 3;
+    case 'Q': return KEY_F2;
+    case 'R': return KEY_F3;
+    case 'S': return KEY_F4;
     default: return 0;
   }
 }
@@ -79,7 +73,7 @@ void feedNormal(KeyDecoder* d, unsigned char byte) {
   } else if (byte == 0) {
     keyQueuePushExtended(KEY_CTRL_AT);  // Ctrl-@ gave 0 and 3 on DOS, never a lone 0
   } else if (byte == 0x7F) {
-    keyQueuePush(8);  // the Backspace key of a terminal sends DEL
+    keyQueuePush(KEY_BACKSPACE);  // the Backspace key of a terminal sends DEL
   } else if (byte < 0x80) {
     keyQueuePush(byte);
   } else if (byte >= 0xC2 && byte <= 0xDF) {

@@ -24,6 +24,7 @@
 #include "raster/presenter.h"
 #include "raster/screen.h"
 #include "support/console.h"
+#include "support/dos_keys.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
 
@@ -335,7 +336,7 @@ void closeByUser() {
   win.closedByUser = true;
   // As if the player had left from the menu: the program goes its normal
   // way to the report, and nothing waits for keys that cannot come.
-  for (int i = 0; i < CLOSE_ESC_PRESSES; ++i) keyQueuePush(27);
+  for (int i = 0; i < CLOSE_ESC_PRESSES; ++i) keyQueuePush(KEY_ESC);
   keyQueueClose();
   sdl.SDL_HideWindow(win.window);
 }

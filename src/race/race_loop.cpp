@@ -11,6 +11,7 @@
 #include "race/race_hooks.h"
 #include "race/race_state.h"
 #include "support/console.h"
+#include "support/dos_keys.h"
 #include "track/track.h"
 
 namespace {
@@ -28,8 +29,8 @@ void drawCar(int16_t lane) {
 // The end of input leaves as Esc from a race and then from the menu would,
 // so the report still follows and nothing waits for keys that cannot come.
 void leaveAtEndOfInput() {
-  if (race.state == Racing || race.state == Demo) handleKey(ESC_KEY);
-  if (race.state == Menu) handleKey(ESC_KEY);
+  if (race.state == Racing || race.state == Demo) handleKey(KEY_ESC);
+  if (race.state == Menu) handleKey(KEY_ESC);
 }
 
 void readOneKey(int16_t lane) {

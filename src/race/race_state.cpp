@@ -6,6 +6,7 @@
 #include "race/race_data.h"
 #include "support/ascii.h"
 #include "support/console.h"
+#include "support/dos_keys.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ int handleKey(int code) {
     clearResults();
     return 0;
   }
-  if (state == Menu && c == ESC_KEY) {
+  if (state == Menu && c == KEY_ESC) {
     race.state = Quit;
     return 0;
   }
-  if (state == Racing && c == ESC_KEY) {
+  if (state == Racing && c == KEY_ESC) {
     clearResults();
     enterState(Menu, 0, 0, 0, 0);
     return 0;
@@ -58,7 +59,7 @@ int handleKey(int code) {
   if (state == Demo) {
     // Any key ends the demonstration; the cars go on where they are.
     enterState(Menu, 0, 1, 0, 0);
-    return c == ESC_KEY ? 0 : c;
+    return c == KEY_ESC ? 0 : c;
   }
   return c;
 }

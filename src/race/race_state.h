@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-constexpr int ESC_KEY = 27;
 // More than this many seconds without a key in the menu start the demonstration.
 constexpr int32_t IDLE_SECONDS = 30;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "support/ascii.h"
+#include "support/dos_keys.h"
 #include "support/int_math.h"
 
 namespace {
@@ -13,7 +14,8 @@ struct KeyName {
   const char* name;
   int code;
 };
-constexpr KeyName KEY_NAMES[] = {{"Esc", 27}, {"Enter", 13}, {"Space", 32}, {"Tab", 9}, {"Backspace", 8}};
+constexpr KeyName KEY_NAMES[] = {
+    {"Esc", KEY_ESC}, {"Enter", KEY_ENTER}, {"Space", KEY_SPACE}, {"Tab", KEY_TAB}, {"Backspace", KEY_BACKSPACE}};
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
   const size_t n = std::strlen(b);

@@ -2,6 +2,8 @@
 #include "support/key_input.h"
 #include "support/program_exit.h"
 
+#include "support/dos_keys.h"
+
 namespace {
 
 // A DOS keyboard buffer held 15 keys; ours holds more so that a script or a
@@ -36,7 +38,7 @@ void keyQueuePush(int code) {
 void keyQueuePushExtended(int secondCode) {
   // Both codes or none: a lone 0 would swallow the next real key.
   if (queue.count > QUEUE_SIZE - 2) return;
-  keyQueuePush(0);
+  keyQueuePush(KEY_EXTENDED);
   keyQueuePush(secondCode);
 }
 

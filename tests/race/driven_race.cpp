@@ -16,6 +16,7 @@
 #include "race/race_state.h"
 #include "raster/screen.h"
 #include "support/console.h"
+#include "support/dos_keys.h"
 #include "support/key_input.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"
@@ -68,8 +69,8 @@ bool loadShippedTrack(int digit) {
 
 void leave() {
   // Esc ends a race or a demonstration, and Esc in the menu the loop.
-  if (race.state != Menu) handleKey(ESC_KEY);
-  handleKey(ESC_KEY);
+  if (race.state != Menu) handleKey(KEY_ESC);
+  handleKey(KEY_ESC);
 }
 
 bool playersDrive() {

@@ -2,6 +2,7 @@
 
 #include "support/cp437.h"
 #include "support/dos_keys.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -53,36 +54,11 @@ DosKey dosKeyFor(const KeyPress& press) {
 std::vector<int> dosCodesForText(const char* utf8) {
   std::vector<int> codes;
   if (utf8 == nullptr) return codes;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p != 0) {
-    uint32_t cp = 0;
-    int extra = 0;
-    if (*p < 0x80) {
-      cp = *p;
-    } else if ((*p & 0xE0) == 0xC0) {
-      cp = *p & 0x1F;
-      extra = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-      cp = *p & 0x0F;
-      extra = 2;
-    } else if ((*p & 0xF8) == 0xF0) {
-      cp = *p & 0x07;
-      extra = 3;
-    } else {
-      ++p;  // a stray continuation byte: skip it
-      continue;
-    }
-    ++p;
-    bool valid = true;
-    for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (*p & 0x3F);
-    }
-    if (!valid || cp < 0x20 || cp == 0x7F) continue;
-    const int code = unicodeToCp437(cp);
+  Utf8Decoder decoder;
+  for (const char* p = utf8; *p != '\0'; ++p) {
+    const int32_t character = utf8Feed(&decoder, static_cast<unsigned char>(*p));
+    if (character < 0x20 || character == 0x7F) continue;  // none, or a control character
+    const int code = unicodeToCp437(static_cast<uint32_t>(character));
     if (code >= 0x20) codes.push_back(code);
   }
   return codes;

@@ -3,6 +3,7 @@
 #include "support/cp437.h"
 #include "support/dos_keys.h"
 #include "support/key_input.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -55,42 +56,25 @@ void emitExtended(int code) {
 }
 
 void feedNormal(KeyDecoder* d, unsigned char byte) {
-  if (d->utf8Pending > 0) {
-    if ((byte & 0xC0) == 0x80) {
-      d->utf8Value = (d->utf8Value << 6) | (byte & 0x3F);
-      if (--d->utf8Pending == 0) {
-        // An overlong form of an ASCII code (E0 80 80 for NUL) is no key: it
-        // would smuggle a control code in, a lone 0 above all.
-        int code = d->utf8Value >= 0x80 ? unicodeToCp437(d->utf8Value) : -1;
-        if (code >= 0) keyQueuePush(code);
-      }
-      return;
-    }
-    d->utf8Pending = 0;  // a broken sequence is dropped; this byte starts afresh
-  }
-  if (byte == KEY_ESC) {
+  const int32_t character = utf8Feed(&d->utf8, byte);
+  if (character < 0) return;
+  if (character >= 0x80) {
+    const int code = unicodeToCp437(static_cast<uint32_t>(character));
+    if (code >= 0) keyQueuePush(code);
+  } else if (character == KEY_ESC) {
     d->state = ESCAPE;
-  } else if (byte == 0) {
+  } else if (character == 0) {
     keyQueuePushExtended(KEY_CTRL_AT);  // Ctrl-@ gave 0 and 3 on DOS, never a lone 0
-  } else if (byte == 0x7F) {
+  } else if (character == 0x7F) {
     keyQueuePush(KEY_BACKSPACE);  // the Backspace key of a terminal sends DEL
-  } else if (byte < 0x80) {
-    keyQueuePush(byte);
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
-    d->utf8Value = byte & 0x1F;
-    d->utf8Pending = 1;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    d->utf8Value = byte & 0x0F;
-    d->utf8Pending = 2;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    d->utf8Value = byte & 0x07;
-    d->utf8Pending = 3;
+  } else {
+    keyQueuePush(character);
   }
 }
 
 }  // namespace
 
-void keyDecoderReset(KeyDecoder* d) { *d = KeyDecoder{NORMAL, 0, 0, 0, 0}; }
+void keyDecoderReset(KeyDecoder* d) { *d = KeyDecoder{NORMAL, 0, 0, Utf8Decoder{}}; }
 
 bool keyDecoderWaiting(const KeyDecoder* d) { return d->state != NORMAL; }
 

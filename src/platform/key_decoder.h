@@ -3,12 +3,13 @@
 // second code. Pure apart from the key queue it fills.
 #pragma once
 
+#include "support/utf8.h"
+
 struct KeyDecoder {
   int state;  // see key_decoder.cpp
   int param;  // first numeric parameter of an escape sequence
   int paramDigits;
-  unsigned utf8Value;
-  int utf8Pending;  // continuation bytes still expected
+  Utf8Decoder utf8;  // characters outside escape sequences
 };
 
 void keyDecoderReset(KeyDecoder* decoder);

@@ -57,6 +57,16 @@ TEST(WindowKeys, TextInputBecomesCodePage437) {
   EXPECT_EQ(dosCodesForText(nullptr), std::vector<int>{});
 }
 
+// The window decodes its text with the terminal's rules: an overlong form
+// of an ASCII letter is no letter, and a broken sequence leaves the byte
+// that broke it.
+TEST(WindowKeys, TextInputFollowsTheTerminalsUtf8Rules) {
+  EXPECT_EQ(dosCodesForText("\xC1\x81x"), std::vector<int>{'x'});
+  EXPECT_EQ(dosCodesForText("\xE0\x81\x81x"), std::vector<int>{'x'});
+  EXPECT_EQ(dosCodesForText("\xF5\x80\x80\x80x"), std::vector<int>{'x'});
+  EXPECT_EQ(dosCodesForText("\xC3q\xC3\xA4"), (std::vector<int>{'q', 0x84}));
+}
+
 }  // namespace
 
 namespace {

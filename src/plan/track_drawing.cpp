@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "plan/curve_pieces.h"
@@ -12,14 +13,13 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr int16_t SMALLEST_FILLED_PIECE = 3;       // degrees; smaller pieces stay unfilled
 constexpr int16_t SMALLEST_FILLED_HALF_WIDTH = 5;  // pixels
 constexpr double EDGE_STEP = 0.05;
 constexpr double EDGE_LIMIT = 100.0;
 constexpr int32_t MARK_DISTANCE = 100;
 
-double radians(int16_t degrees) { return degrees * PI / 180.0; }
+double radians(int16_t degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Plan point to screen pixel; only the low 16 bits of each coordinate count.
 int screenX(int32_t x) { return planToScreenX(static_cast<int16_t>(x)); }
@@ -105,7 +105,7 @@ std::vector<PixelPoint> fillCandidates(int centreX, int centreY, CurvePieceSpan 
   const double aspect = yAspect != 0 ? static_cast<double>(xAspect) / yAspect : 1.0;
   std::vector<PixelPoint> points;
   for (double along : {0.5, 0.25, 0.75}) {
-    const double angle = (span.start + along * (span.end - span.start)) * PI / 180.0;
+    const double angle = (span.start + along * (span.end - span.start)) * std::numbers::pi / 180.0;
     for (double across : {0.5, 0.25, 0.75}) {
       const double r = innerRadius + across * (outerRadius - innerRadius);
       points.push_back({static_cast<int>(std::lround(centreX + r * std::cos(angle))),

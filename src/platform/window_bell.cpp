@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <vector>
 
 #include "platform/bell.h"
@@ -70,7 +71,7 @@ void windowBellOpen() {
     // A sine with short fades at both ends, so that it does not click.
     const double t = static_cast<double>(i) / SAMPLE_RATE;
     const double fade = std::fmin(1.0, std::fmin(i, samples - i) / (0.01 * SAMPLE_RATE));
-    bell.tone[i] = static_cast<int16_t>(8000.0 * fade * std::sin(2.0 * 3.141592653589793 * TONE_HZ * t));
+    bell.tone[i] = static_cast<int16_t>(8000.0 * fade * std::sin(2.0 * std::numbers::pi * TONE_HZ * t));
   }
   sdl.SDL_PauseAudioDevice(bell.device, 0);
   setBellHook(ring);

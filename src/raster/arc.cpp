@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr int MAX_RADIUS = 1 << 16;
 
 struct Pixel {
@@ -40,10 +40,10 @@ std::vector<ArcPixel> arcPath(int startAngle, int endAngle, int radiusX, int rad
   const double ry = std::clamp(radiusY, 0, MAX_RADIUS);
   const double maxRadius = std::max({rx, ry, 1.0});
   const long long steps =
-      std::max<long long>(1, static_cast<long long>(std::ceil(span * PI / 180.0 * maxRadius * 2.0)));
+      std::max<long long>(1, static_cast<long long>(std::ceil(span * std::numbers::pi / 180.0 * maxRadius * 2.0)));
   auto sample = [&](long long i) {
     const double deg = start + static_cast<double>(span) * static_cast<double>(i) / static_cast<double>(steps);
-    const double rad = deg * PI / 180.0;
+    const double rad = deg * std::numbers::pi / 180.0;
     // Screen rows grow downward: 90 degrees is up.
     return Pixel{static_cast<int>(std::lround(rx * std::cos(rad))), static_cast<int>(std::lround(-ry * std::sin(rad)))};
   };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "support/int_math.h"
 #include "track/track.h"
@@ -157,7 +158,7 @@ struct SampleTable {
 
 SampleTable sampleTable;
 
-double radiansOf(double degrees) { return degrees * GEOMETRY_PI / 180.0; }
+double radiansOf(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 void addSample(double x, double y, double along, int16_t index) {
   if (sampleTable.count >= MAX_SAMPLES) return;
@@ -172,7 +173,7 @@ void sampleCentreLine() {
   double total = 0;
   for (int16_t index = 1; index <= count; ++index) {
     const TrackPart& part = track.parts[index];
-    double arc = std::fabs(part.arcAngle * GEOMETRY_PI / 180.0 * part.radius[1]);
+    double arc = std::fabs(part.arcAngle * std::numbers::pi / 180.0 * part.radius[1]);
     total += std::fabs(static_cast<double>(part.straightLength)) + arc;
   }
   double step = std::fmax(SAMPLE_STEP_MM, total / (MAX_SAMPLES - 2 * MAX_PARTS));
@@ -188,11 +189,11 @@ void sampleCentreLine() {
     }
     along += std::fabs(length);
     double radius = part.radius[1];
-    double turned = std::fabs(part.arcAngle * GEOMETRY_PI / 180.0 * radius);
+    double turned = std::fabs(part.arcAngle * std::numbers::pi / 180.0 * radius);
     int arcSteps = static_cast<int>(turned / step) + 1;
     // The polar angle of the arc's start as seen from its centre.
     double sign = part.turn == 'R' ? -1.0 : 1.0;
-    double startAngle = heading - sign * GEOMETRY_PI / 2;
+    double startAngle = heading - sign * std::numbers::pi / 2;
     for (int k = 0; k < arcSteps; ++k) {
       double angle = startAngle + sign * radiansOf(part.arcAngle) * k / arcSteps;
       addSample(part.arcCentreX + radius * std::cos(angle), part.arcCentreY + radius * std::sin(angle),

@@ -1,6 +1,7 @@
 #include "track/track_geometry.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "support/console.h"
 #include "support/int_math.h"
@@ -14,7 +15,7 @@ constexpr int16_t HIGHEST_CLASS = 4;
 
 // Degrees to radians: pi multiplied first, then divided, as every angle of
 // the layout is formed.
-double radians(int32_t degrees) { return static_cast<double>(degrees) * GEOMETRY_PI / 180.0; }
+double radians(int32_t degrees) { return static_cast<double>(degrees) * std::numbers::pi / 180.0; }
 double cosDegrees(int32_t degrees) { return std::cos(radians(degrees)); }
 double sinDegrees(int32_t degrees) { return std::sin(radians(degrees)); }
 
@@ -166,7 +167,7 @@ void layOutPart(int16_t index) {
   // Also a part without an arc widens the plate around its arc centre.
   widenPlate(cx, cy, radius);
 
-  double circumference = radius * 2.0 * GEOMETRY_PI;
+  double circumference = radius * 2.0 * std::numbers::pi;
   track.totalLength = wrapAdd32(track.totalLength, truncToInt32(angle * circumference / 360.0));
 
   int16_t endAngle = static_cast<int16_t>(endHeading - side);

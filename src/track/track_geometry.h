@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-constexpr double GEOMETRY_PI = 3.141592653589793;
-
 // Centre-line radius of a curve class, mm (139, 296, 453, 610 for 1 to 4).
 int16_t classRadius(int16_t radiusClass);
 

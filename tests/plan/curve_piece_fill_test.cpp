@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -18,8 +19,6 @@
 #include "raster/screen.h"
 
 namespace {
-
-constexpr double PI = 3.141592653589793;
 
 struct Box {
   int left, top, right, bottom;  // viewport pixels, inclusive
@@ -80,7 +79,7 @@ class CurvePieceFill : public ::testing::TestWithParam<char> {
       const double rx = planToScreenX(static_cast<int16_t>(radius));
       const double ry = static_cast<double>(static_cast<long long>(rx) * xAspect / yAspect);
       for (double degrees : extremes) {
-        const double angle = degrees * PI / 180.0;
+        const double angle = degrees * std::numbers::pi / 180.0;
         const int x = static_cast<int>(std::floor(centreX + rx * std::cos(angle)));
         const int y = static_cast<int>(std::floor(centreY - ry * std::sin(angle)));
         b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};

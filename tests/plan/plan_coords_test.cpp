@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "plan/display_info.h"
 
@@ -28,7 +29,7 @@ constexpr ScreenSize HERCULES{719, 347};
 
 TEST_F(PlanCoords, TableHoldsCosinesOfWholeDegrees) {
   EXPECT_EQ(cosTable[0], 1.0);
-  EXPECT_EQ(cosTable[60], std::cos(60 * 3.141592653589793 / 180.0));
+  EXPECT_EQ(cosTable[60], std::cos(60 * std::numbers::pi / 180.0));
   EXPECT_GT(cosTable[90], 0.0);
   EXPECT_LT(cosTable[90], 1e-16);
 }

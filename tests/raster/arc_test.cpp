@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <set>
 #include <utility>
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 using Pixel = std::pair<int, int>;
 
 std::set<Pixel> litPixels() {
@@ -111,8 +111,8 @@ TEST_F(HeadlessVga, ArcsTouchEachPixelOnceWithoutGapsAndEndWhereTheyReport) {
     EXPECT_EQ(coords.y, cy);
     ASSERT_TRUE(copied.count({coords.xstart, coords.ystart}));
     ASSERT_TRUE(copied.count({coords.xend, coords.yend}));
-    const double s = c.start * PI / 180.0;
-    const double e = c.end * PI / 180.0;
+    const double s = c.start * std::numbers::pi / 180.0;
+    const double e = c.end * std::numbers::pi / 180.0;
     EXPECT_EQ(coords.xstart, cx + std::lround(c.radius * std::cos(s)));
     EXPECT_EQ(coords.ystart, cy - std::lround(ry * std::sin(s)));
     // A nearly full turn on a small ellipse can end on its first pixel, and

@@ -2,6 +2,7 @@
 // the fill never leaks out of its outline, in every mode.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "graphics_fixture.h"
 #include "raster/graphics_state.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr int BOX = 90;  // more than the largest outer radius in pixels
 
 // Pixels of the colour in the box around a screen point, with their extent.
@@ -136,7 +136,7 @@ TEST_P(CurvePieces, OutlinesCloseAndTheFillStaysInside) {
         int xa = 0;
         int ya = 0;
         getaspectratio(&xa, &ya);
-        const double middleWidth = std::min(1.0, static_cast<double>(xa) / ya) * toX(r) * p * PI / 180.0;
+        const double middleWidth = std::min(1.0, static_cast<double>(xa) / ya) * toX(r) * p * std::numbers::pi / 180.0;
         if (middleWidth >= 3.0) {
           ++wideCases;
           wideEnclosed += !inside.empty();
@@ -144,7 +144,7 @@ TEST_P(CurvePieces, OutlinesCloseAndTheFillStaysInside) {
         if (inside.empty()) continue;
 
         // Fill from the enclosed pixel nearest to the middle of the piece.
-        const double m = (s + t) * PI / 360.0;
+        const double m = (s + t) * std::numbers::pi / 360.0;
         const double mx = cx + 1 + toX(r) * std::cos(m);
         const double my = cy + 5 - toX(r) * std::sin(m);
         auto seed = inside.front();

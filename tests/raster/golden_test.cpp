@@ -1,6 +1,7 @@
 // Small pictures of the primitives, compared pixel for pixel with pictures
 // that were looked at and approved (golden/*.txt, one hex digit per pixel).
 #include <cmath>
+#include <numbers>
 
 #include "graphics_fixture.h"
 
@@ -43,7 +44,7 @@ TEST(GoldenPictures, FilledCurvePiecesInCgaLookAsReviewed) {
     getarccoords(&outer);
     line(inner.xstart, inner.ystart, outer.xstart, outer.ystart);
     line(inner.xend, inner.yend, outer.xend, outer.yend);
-    const double m = (s + t) * 3.141592653589793 / 360.0;
+    const double m = (s + t) * std::numbers::pi / 360.0;
     if (t - s > 3) floodfill(cx + static_cast<int>(45 * std::cos(m)), cy - static_cast<int>(18 * std::sin(m)), 0);
   }
   expectMatchesGolden("curve_pieces_cga", 12, 22, 44, 18);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 #include "plan/graphics.h"
@@ -12,8 +13,6 @@
 #include "support/console.h"
 
 namespace {
-
-constexpr double PI = 3.141592653589793;
 
 int maxX = 0;
 int maxY = 0;
@@ -34,8 +33,8 @@ void curvePiece(int cxMm, int cyMm, int s, int t, int r, int w) {
   setfillstyle(FILL_SOLID, 0);
   const int m = (s + t) / 2;
   if (t - s > 3)
-    floodfill(toX(static_cast<int>(std::cos(m * PI / 180.0) * r + cxMm)),
-              toY(static_cast<int>(std::sin(m * PI / 180.0) * r + cyMm)), 0);
+    floodfill(toX(static_cast<int>(std::cos(m * std::numbers::pi / 180.0) * r + cxMm)),
+              toY(static_cast<int>(std::sin(m * std::numbers::pi / 180.0) * r + cyMm)), 0);
 }
 
 }  // namespace
@@ -75,7 +74,8 @@ int main(int argc, char** argv) {
   // right half (restored) and once on the left.
   setcolor(colourFor(7));
   for (int i = 0; i < 12; ++i)
-    line(toX(4000), toY(2400), toX(4000 + 1800 * std::cos(i * PI / 6)), toY(2400 + 1800 * std::sin(i * PI / 6)));
+    line(toX(4000), toY(2400), toX(4000 + 1800 * std::cos(i * std::numbers::pi / 6)),
+         toY(2400 + 1800 * std::sin(i * std::numbers::pi / 6)));
   setwritemode(WRITE_XOR);
   setlinestyle(LINE_SOLID, 0, THICKNESS_THICK);
   setcolor(colourFor(14));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "program_end.h"
@@ -102,7 +103,7 @@ TEST(ShippedTracks, TheSetOffersVariety) {
     if (covered && track.coverPartNumber[0] != 0 && track.coverPartNumber[1] != 0) ++crossings;
     shortest = std::min(shortest, track.totalLength);
     longest = std::max(longest, track.totalLength);
-    int32_t difference = static_cast<int32_t>(std::abs(laneArc[0] - laneArc[1]) * 3.141592653589793 / 180.0);
+    int32_t difference = static_cast<int32_t>(std::abs(laneArc[0] - laneArc[1]) * std::numbers::pi / 180.0);
     largestLaneDifference = std::max(largestLaneDifference, difference);
   }
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(classUsed[k]) << "class " << k;

@@ -2,15 +2,18 @@
 
 #include <cstdint>
 
+#include "plan/track_drawing.h"
 #include "support/console.h"
 #include "track/track.h"
+#include "track/track_geometry.h"
 
 namespace {
 
 constexpr int RADIUS_CLASSES = 4;
 
-// The outer edge of a class-k curve: the centre-line radius plus the band's half width.
-int outerRadius(int radiusClass) { return radiusClass * TRACK_WIDTH + 60; }
+// The outer edge of a class-k curve as the plan draws it: the centre-line
+// radius plus the curve band's half width (k * 157 + 60).
+int outerRadius(int radiusClass) { return classRadius(static_cast<int16_t>(radiusClass)) + CURVE_HALF_WIDTH; }
 
 }  // namespace
 

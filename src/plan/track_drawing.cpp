@@ -10,6 +10,7 @@
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
 #include "support/int_math.h"
+#include "track/track_geometry.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void drawTrackPart(int16_t i) {
   // turned towards the outside of the curve (16-bit sums).
   int16_t a0 = static_cast<int16_t>(part.startHeading - 90);
   if (part.turn == 'R') a0 = static_cast<int16_t>(a0 + 180);
-  const int32_t radius = static_cast<int16_t>(part.radiusClass * 157 - 18);
+  const int32_t radius = classRadius(part.radiusClass);
   drawCurveBand(part.arcCentreX, part.arcCentreY, a0, part.arcAngle, radius, CURVE_HALF_WIDTH, part.turn, TRACK_COLOUR);
 }
 

@@ -101,7 +101,7 @@ void widenPlate(int32_t cx, int32_t cy, int16_t radius) {
 
 }  // namespace
 
-int16_t classRadius(int16_t radiusClass) { return static_cast<int16_t>(radiusClass * 157 - 18); }
+int16_t classRadius(int16_t radiusClass) { return static_cast<int16_t>(radiusClass * TRACK_WIDTH - 18); }
 
 int16_t findPartIndex(int16_t number) {
   // All 40 entries take part, also those behind the 'E' record.

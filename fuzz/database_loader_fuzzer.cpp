@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int16_t SECTION_LIMIT = 50;
-
 // The loader keeps what it allocates by design (the program ends after one
 // load). Over millions of inputs that would grow without bound, so the
 // target notes every block allocated during a load and frees it afterwards.
@@ -79,7 +77,7 @@ int nextFreeDescriptor() {
 
 void checkTable(TextDatabase table, bool dataHasNul) {
   for (int k = 0; table[k] != nullptr; ++k) {
-    if (k >= SECTION_LIMIT) std::abort();  // more sections than the limit allows
+    if (k >= DATABASE_SECTION_LIMIT) std::abort();  // more sections than the limit allows
     // Each section text is its lines, each followed by LF, then NUL ("@@"
     // gives a section of no lines). A NUL byte in the data would end the C
     // string early, so the ending is only checked for data without one.
@@ -99,7 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // here, outside the tracked loads.
   static const uint8_t warmUp[] = "@x\r\n";
   writeDatabase(warmUp, sizeof warmUp - 1);
-  TextDatabase warmUpTable = loadTextDatabase(databasePath, SECTION_LIMIT);
+  TextDatabase warmUpTable = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT);
   std::free(warmUpTable[0]);
   std::free(warmUpTable);
   if (__sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) == 0) std::abort();
@@ -112,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TextDatabase volatile table = nullptr;
   allocations.count = 0;
   allocations.tracking = true;
-  int status = RUN_THROUGH_SEAM(table = loadTextDatabase(databasePath, SECTION_LIMIT));
+  int status = RUN_THROUGH_SEAM(table = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT));
   allocations.tracking = false;
   if (status == -1) {
     checkTable(table, std::memchr(data, 0, size) != nullptr);

@@ -20,24 +20,17 @@
 #include "track/track.h"
 #include "track/track_check.h"
 #include "track/track_geometry.h"
+#include "track/track_section.h"
 
 namespace {
 
-constexpr int16_t DATABASE_SECTION_LIMIT = 50;  // the game's own limit
 constexpr int TRACK_COUNT = 9;
-constexpr int FREE_LINES_AFTER_KEY = 3;
 constexpr int MAX_REPORTED_PROBLEMS = 16;
 
 // The failure seam: the reader, the geometry and the loader end through
 // programExit; the hook jumps back here so the next track can be checked.
 std::jmp_buf failureJump;
 void jumpBack(int status) { std::longjmp(failureJump, status == 0 ? 1 : status); }
-
-const char* skipLine(const char* cursor) {
-  while (*cursor != '\0' && *cursor != '\n') ++cursor;
-  if (*cursor == '\n') ++cursor;
-  return cursor;
-}
 
 int lineOf(const char* section, const char* cursor) {
   int line = 1;
@@ -109,8 +102,6 @@ int checkTrack(const char* key, const char* section) {
   printFreeLine("\n  ", skipLine(skipLine(section)));
   conWrite("\n  reading ");
   resetTrack();
-  sectionCursor = section;
-  for (int i = 0; i < FREE_LINES_AFTER_KEY; ++i) sectionCursor = skipLine(sectionCursor);
   checkPhase = 0;
   if (setjmp(failureJump) != 0) {
     if (checkPhase == 0) {
@@ -122,7 +113,7 @@ int checkTrack(const char* key, const char* section) {
     conWrite("\n");
     return 1;
   }
-  readTrack();
+  readTrackSection(section);
   checkPhase = 1;
   layOutTrack();
   checkPhase = 2;
@@ -192,7 +183,7 @@ int main(int argc, char** argv) {
         "TAVO.GB1 beside this program) and reports every problem; status 1 if any.\n");
     return argc > 2 ? 2 : 0;
   }
-  const char* path = argc == 2 ? argv[1] : shippedFilePath("TAVO.GB1", argc, argv);
+  const char* path = argc == 2 ? argv[1] : shippedFilePath(DATABASE_FILE_NAME, argc, argv);
   // The tool never asks for keys: an error report of the loader must not
   // wait for the key E.
   keyQueueClose();
@@ -210,9 +201,8 @@ int main(int argc, char** argv) {
 
   int faultyTracks = 0;
   for (int digit = 1; digit <= TRACK_COUNT; ++digit) {
-    char key[4];
-    std::snprintf(key, sizeof key, "TR%d", digit);
-    normaliseKey(key);
+    char key[TRACK_KEY_SIZE];
+    trackSectionKey(static_cast<char>('0' + digit), key);
     const char* section = findSection(database, key);
     if (section == nullptr) {
       conPrintf("\n%s\n  problem: no such section (the game says \"%s nicht gefunden\")\n", key, key);

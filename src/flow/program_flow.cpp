@@ -1,7 +1,5 @@
 #include "flow/program_flow.h"
 
-#include <cstdio>
-
 #include "flow/end_report.h"
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
@@ -20,16 +18,13 @@
 #include "support/program_path.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"
-#include "track/section_reader.h"
 #include "track/track.h"
 #include "track/track_geometry.h"
+#include "track/track_section.h"
 
 const char* const INTRODUCTION_TEXT = "\n\n\n-----   Simulation einer Modell-Autorennbahn mit Ma\xE1stab 1:32   -----";
 
 namespace {
-
-constexpr int16_t DATABASE_SECTION_LIMIT = 50;
-constexpr int FREE_LINES_AFTER_KEY = 3;  // the key line and the two free lines
 
 const char* const INSTRUCTIONS =
     "\n\n\n\n10-Runden-Rennen f\x81r (l,r) 1 Spieler links,rechts oder  (b) 2 Spieler.\n"
@@ -47,7 +42,7 @@ const char* databaseOverride = nullptr;
 
 struct Entry {
   char trackDigit;
-  char sectionKey[4];
+  char sectionKey[TRACK_KEY_SIZE];
   TextDatabase database;
   bool raceRan;      // the race loop has been entered
   bool pictureKept;  // the picture before graphics close has been taken
@@ -65,13 +60,6 @@ char askForTrack() {
     key = upperAscii(key);
     if (key == KEY_ESC || (key >= '1' && key <= '9')) return static_cast<char>(key);
   }
-}
-
-// Moves past the next line feed, never past the section's end.
-const char* skipLine(const char* cursor) {
-  while (*cursor != '\0' && *cursor != '\n') ++cursor;
-  if (*cursor == '\n') ++cursor;
-  return cursor;
 }
 
 void printClosingNotice() {
@@ -117,28 +105,25 @@ int runProgram(int argc, char** argv) {
   conWrite(HARDWARE_HINTS);
   conWrite(ADAPTER_HINT);
 
-  const char* databasePath = databaseOverride != nullptr ? databaseOverride : shippedFilePath("TAVO.GB1", argc, argv);
+  const char* databasePath = databaseOverride != nullptr ? databaseOverride : shippedFilePath(DATABASE_FILE_NAME, argc, argv);
   entry.database = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT);
   markRunPhase("database");
 
   entry.trackDigit = askForTrack();
-  std::snprintf(entry.sectionKey, sizeof entry.sectionKey, "TR%c", entry.trackDigit);
   if (entry.trackDigit == KEY_ESC) {
     printClosingNotice();
     return 0;
   }
   conPutc(entry.trackDigit);
   conWrite("\n\n\n");
-  normaliseKey(entry.sectionKey);
+  trackSectionKey(entry.trackDigit, entry.sectionKey);
   const char* section = findSection(entry.database, entry.sectionKey);
   if (section == nullptr) {
     conPrintf("\n%s nicht gefunden", entry.sectionKey);
     programExit(1);
   }
-  sectionCursor = section;
   raceResultsTrack(entry.trackDigit, section);
-  for (int i = 0; i < FREE_LINES_AFTER_KEY; ++i) sectionCursor = skipLine(sectionCursor);
-  readTrack();
+  readTrackSection(section);
   conWrite("\n\n\n");
 
   initAngleTable();

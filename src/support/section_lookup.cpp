@@ -58,3 +58,9 @@ void normaliseKey(char* key) {
     if (key[pos] == '\0') break;
   }
 }
+
+const char* skipLine(const char* cursor) {
+  while (*cursor != '\0' && *cursor != '\n') ++cursor;
+  if (*cursor == '\n') ++cursor;
+  return cursor;
+}

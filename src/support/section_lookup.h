@@ -13,3 +13,6 @@ unsigned char normaliseKeyChar(unsigned char ch, const char* key, int pos);
 
 // Normalises a whole key in place, left to right.
 void normaliseKey(char* key);
+
+// Moves past the next line feed of a section text, never past its end (NUL).
+const char* skipLine(const char* cursor);

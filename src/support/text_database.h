@@ -8,6 +8,11 @@
 
 using TextDatabase = char**;
 
+// The program's own database: its file beside the executable, loaded with at
+// most this many sections (more are a fault of the file).
+constexpr const char* DATABASE_FILE_NAME = "TAVO.GB1";
+constexpr int16_t DATABASE_SECTION_LIMIT = 50;
+
 // Never returns on failure: every failure goes to the error report.
 TextDatabase loadTextDatabase(const char* path, int16_t maxSections);
 

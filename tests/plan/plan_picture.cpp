@@ -17,6 +17,7 @@
 #include "track/section_reader.h"
 #include "track/track.h"
 #include "track/track_geometry.h"
+#include "track/track_section.h"
 
 namespace {
 
@@ -25,15 +26,10 @@ namespace {
 TextDatabase shippedDatabase() {
   static TextDatabase database = [] {
     const char* other = std::getenv("TAVO_PLAN_DATABASE");
-    return loadTextDatabase(other != nullptr && *other != '\0' ? other : TAVO_SOURCE_DIR "/data/TAVO.GB1", 50);
+    return loadTextDatabase(other != nullptr && *other != '\0' ? other : TAVO_SOURCE_DIR "/data/TAVO.GB1",
+                            DATABASE_SECTION_LIMIT);
   }();
   return database;
-}
-
-const char* skipLine(const char* cursor) {
-  while (*cursor != '\0' && *cursor != '\n') ++cursor;
-  if (*cursor == '\n') ++cursor;
-  return cursor;
 }
 
 // The track as laid out, before the drawing lengthens its cover edges.
@@ -42,13 +38,10 @@ Track loadedTrack;
 }  // namespace
 
 bool loadShippedTrack(char digit) {
-  char key[4] = {'T', 'r', digit, 0};
-  const char* section = findSection(shippedDatabase(), key);
+  const char* section = findTrackSection(shippedDatabase(), digit);
   if (section == nullptr) return false;
   resetTrack();
-  sectionCursor = section;
-  for (int i = 0; i < 3; ++i) sectionCursor = skipLine(sectionCursor);
-  readTrack();
+  readTrackSection(section);
   layOutTrack();
   loadedTrack = track;
   return true;

@@ -23,6 +23,7 @@
 #include "track/section_reader.h"
 #include "track/track.h"
 #include "track/track_geometry.h"
+#include "track/track_section.h"
 
 namespace {
 
@@ -47,22 +48,12 @@ int32_t virtualSecond() { return FIRST_SECOND + session.frame / session.settings
 
 void noKeys(int) {}
 
-const char* skipLine(const char* cursor) {
-  while (*cursor != '\0' && *cursor != '\n') ++cursor;
-  if (*cursor == '\n') ++cursor;
-  return cursor;
-}
-
 bool loadShippedTrack(int digit) {
-  static TextDatabase database = loadTextDatabase(TAVO_SOURCE_DIR "/data/TAVO.GB1", 50);
-  char key[4];
-  std::snprintf(key, sizeof key, "TR%d", digit);
-  normaliseKey(key);
-  const char* section = findSection(database, key);
+  static TextDatabase database = loadTextDatabase(TAVO_SOURCE_DIR "/data/TAVO.GB1", DATABASE_SECTION_LIMIT);
+  const char* section = findTrackSection(database, static_cast<char>('0' + digit));
   if (section == nullptr) return false;
   resetTrack();
-  sectionCursor = skipLine(skipLine(skipLine(section)));
-  readTrack();
+  readTrackSection(section);
   layOutTrack();
   return true;
 }

@@ -339,7 +339,8 @@ struct ShippedLoad {
 };
 
 void loadShipped(void* context) {
-  static_cast<ShippedLoad*>(context)->table = loadTextDatabase(TAVO_SOURCE_DIR "/data/TAVO.GB1", 50);
+  static_cast<ShippedLoad*>(context)->table =
+      loadTextDatabase(TAVO_SOURCE_DIR "/data/TAVO.GB1", DATABASE_SECTION_LIMIT);
 }
 
 TEST(ShippedDatabase, LoadsAndItsTrackKeysAreFound) {

@@ -14,30 +14,22 @@
 #include "track/track.h"
 #include "track/track_check.h"
 #include "track/track_geometry.h"
+#include "track/track_section.h"
 
 namespace {
 
-const char* skipLine(const char* cursor) {
-  while (*cursor != '\0' && *cursor != '\n') ++cursor;
-  if (*cursor == '\n') ++cursor;
-  return cursor;
-}
-
 TextDatabase shippedDatabase() {
-  static TextDatabase database = loadTextDatabase(TAVO_SOURCE_DIR "/data/TAVO.GB1", 50);
+  static TextDatabase database = loadTextDatabase(TAVO_SOURCE_DIR "/data/TAVO.GB1", DATABASE_SECTION_LIMIT);
   return database;
 }
 
 // Reads and lays out track digit (1 to 9) as the game does; false on a failure.
 bool loadTrack(int digit, std::string* messages) {
-  char key[8];
-  std::snprintf(key, sizeof key, "Tr%d", digit);
-  const char* section = findSection(shippedDatabase(), key);
+  const char* section = findTrackSection(shippedDatabase(), static_cast<char>('0' + digit));
   if (section == nullptr) return false;
-  sectionCursor = skipLine(skipLine(skipLine(section)));
   resetTrack();
-  program_end::Outcome outcome = program_end::run([] {
-    readTrack();
+  program_end::Outcome outcome = program_end::run([section] {
+    readTrackSection(section);
     layOutTrack();
   });
   *messages = outcome.output;

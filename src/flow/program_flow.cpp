@@ -105,7 +105,8 @@ int runProgram(int argc, char** argv) {
   conWrite(HARDWARE_HINTS);
   conWrite(ADAPTER_HINT);
 
-  const char* databasePath = databaseOverride != nullptr ? databaseOverride : shippedFilePath(DATABASE_FILE_NAME, argc, argv);
+  const char* databasePath =
+      databaseOverride != nullptr ? databaseOverride : shippedFilePath(DATABASE_FILE_NAME, argc, argv);
   entry.database = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT);
   markRunPhase("database");
 

@@ -1,7 +1,7 @@
 #include "platform/dos_keys.h"
 
 #include "support/cp437.h"
-#include "support/dos_keys.h"
+#include "support/key_codes.h"
 #include "support/utf8.h"
 
 namespace {

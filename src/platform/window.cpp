@@ -24,7 +24,7 @@
 #include "raster/presenter.h"
 #include "raster/screen.h"
 #include "support/console.h"
-#include "support/dos_keys.h"
+#include "support/key_codes.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
 

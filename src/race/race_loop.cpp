@@ -11,7 +11,7 @@
 #include "race/race_hooks.h"
 #include "race/race_state.h"
 #include "support/console.h"
-#include "support/dos_keys.h"
+#include "support/key_codes.h"
 #include "track/track.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "race/race_data.h"
 #include "support/ascii.h"
 #include "support/console.h"
-#include "support/dos_keys.h"
+#include "support/key_codes.h"
 
 namespace {
 

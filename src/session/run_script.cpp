@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "support/ascii.h"
-#include "support/dos_keys.h"
 #include "support/int_math.h"
+#include "support/key_codes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "support/key_input.h"
 #include "support/program_exit.h"
 
-#include "support/dos_keys.h"
+#include "support/key_codes.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "race/race_state.h"
 #include "raster/screen.h"
 #include "support/console.h"
-#include "support/dos_keys.h"
+#include "support/key_codes.h"
 #include "support/key_input.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"

@@ -18,22 +18,9 @@
 #include "support/key_input.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"
-#include "track/section_reader.h"
 #include "track/track.h"
 #include "track/track_geometry.h"
-
-namespace {
-
-constexpr int16_t DATABASE_SECTION_LIMIT = 50;
-constexpr int FREE_LINES_AFTER_KEY = 3;
-
-const char* skipLine(const char* cursor) {
-  while (*cursor != '\0' && *cursor != '\n') ++cursor;
-  if (*cursor == '\n') ++cursor;
-  return cursor;
-}
-
-}  // namespace
+#include "track/track_section.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -47,17 +34,15 @@ int main(int argc, char** argv) {
   }
   keyQueueClose();  // an error report must not wait for a key
   TextDatabase database = loadTextDatabase(argv[1], DATABASE_SECTION_LIMIT);
-  char key[4] = {'T', 'R', argv[2][0], '\0'};
-  normaliseKey(key);
+  char key[TRACK_KEY_SIZE];
+  trackSectionKey(argv[2][0], key);
   const char* section = findSection(database, key);
   if (section == nullptr) {
     std::fprintf(stderr, "tavo-icon: no section %s\n", key);
     return 1;
   }
   resetTrack();
-  sectionCursor = section;
-  for (int i = 0; i < FREE_LINES_AFTER_KEY; ++i) sectionCursor = skipLine(sectionCursor);
-  readTrack();
+  readTrackSection(section);
   initAngleTable();
   screenUseHeadless(true);
   setupGraphics('v');

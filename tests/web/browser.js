@@ -19,6 +19,8 @@ async function launchBrowser() {
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    // Containers give /dev/shm little room; chromium then crashes without this.
+    '--disable-dev-shm-usage',
     // Timers of a page in the background must not slow the race down.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
   ];

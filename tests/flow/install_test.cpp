@@ -173,3 +173,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CopyCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The README's gallery shows the plans as the program draws them now
+// (scripts/gallery.sh makes them again when the drawing changes).
+TEST(Gallery, EveryPictureIsWhatTheProgramDrawsToday) {
+  TempFolder folder("tavo-gallery-");
+  for (int digit = 1; digit <= 9; ++digit) {
+    const std::string script = folder.write("track.txt", "keys " + std::to_string(digit) + "\nend 1\n");
+    const std::string picture = folder.path + "/track.png";
+    ProgramRun r = programRun(TAVO_BINARY_DIR "/tavo",
+                              {"--headless", "--script", script, "--database", TAVO_SOURCE_DIR "/data/TAVO.GB1",
+                               "--screenshot", picture, "--no-records"});
+    r.input = StandardInput::DevNull;
+    const ProgramResult result = runTavo(r);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string stored =
+        readWholeFile(std::string(TAVO_SOURCE_DIR "/docs/gallery/track") + std::to_string(digit) + ".png");
+    ASSERT_FALSE(stored.empty()) << digit;
+    EXPECT_TRUE(readWholeFile(picture) == stored) << "track " << digit << ": run scripts/gallery.sh";
+  }
+  const std::string readme = readWholeFile(TAVO_SOURCE_DIR "/README.md");
+  for (int digit = 1; digit <= 9; ++digit)
+    EXPECT_NE(readme.find("docs/gallery/track" + std::to_string(digit) + ".png"), std::string::npos) << digit;
+}
+
+}  // namespace

@@ -11,6 +11,6 @@ struct Glyph {
   uint8_t rows[8];
 };
 
-// The glyph of a code page 437 byte; bytes without a drawn glyph are blank.
+// The glyph of a code page 437 byte: all 256 are drawn (0, 32 and 255 blank).
 const Glyph& glyphFor(unsigned char code);
 bool fontHasGlyph(unsigned char code);

@@ -132,3 +132,52 @@ TEST_F(HeadlessVga, MenuLineLooksAsReviewed) {
 }
 
 }  // namespace
+
+TEST(Font, EveryCodePage437ByteHasItsOwnGlyph) {
+  std::set<std::vector<uint8_t>> shapes;
+  int drawn = 0;
+  for (int c = 0; c < 256; ++c) {
+    const auto code = static_cast<unsigned char>(c);
+    EXPECT_TRUE(fontHasGlyph(code)) << c;
+    const Glyph& g = glyphFor(code);
+    int lit = 0;
+    for (uint8_t row : g.rows) lit += __builtin_popcount(row);
+    if (c == 0 || c == ' ' || c == 0xFF) {
+      EXPECT_EQ(lit, 0) << "the blanks draw nothing: " << c;
+      continue;
+    }
+    EXPECT_GT(lit, 0) << "blank glyph " << c;
+    ++drawn;
+    EXPECT_TRUE(shapes.insert(std::vector<uint8_t>(g.rows, g.rows + 8)).second) << "a second glyph looks like " << c;
+  }
+  EXPECT_EQ(drawn, 253);
+}
+
+TEST(Font, LinePiecesJoinTheirNeighbours) {
+  // Each arm reaches the cell's edge on the lines the neighbour's arm uses:
+  // single on column or row 3, double on 2 and 4.
+  struct Arms {
+    unsigned char code;
+    int up, down, left, right;
+  };
+  const Arms pieces[] = {{0xB3, 1, 1, 0, 0}, {0xC4, 0, 0, 1, 1}, {0xC5, 1, 1, 1, 1}, {0xBA, 2, 2, 0, 0},
+                         {0xCD, 0, 0, 2, 2}, {0xC9, 0, 2, 0, 2}, {0xBC, 2, 0, 2, 0}, {0xD8, 1, 1, 2, 2},
+                         {0xD7, 2, 2, 1, 1}, {0xDA, 0, 1, 0, 1}, {0xD9, 1, 0, 1, 0}, {0xCE, 2, 2, 2, 2}};
+  auto lit = [](const Glyph& g, int x, int y) { return (g.rows[y] & (0x80 >> x)) != 0; };
+  for (const Arms& p : pieces) {
+    const Glyph& g = glyphFor(p.code);
+    auto edge = [&](int kind, bool vertical, int at) {
+      const int single[] = {3};
+      const int twin[] = {2, 4};
+      for (int line = 0; line < 8; ++line) {
+        const bool expected = (kind == 1 && line == single[0]) || (kind == 2 && (line == twin[0] || line == twin[1]));
+        const bool shown = vertical ? lit(g, line, at) : lit(g, at, line);
+        EXPECT_EQ(shown, expected) << "piece " << int{p.code} << (vertical ? " column " : " row ") << line;
+      }
+    };
+    edge(p.up, true, 0);
+    edge(p.down, true, 7);
+    edge(p.left, false, 0);
+    edge(p.right, false, 7);
+  }
+}

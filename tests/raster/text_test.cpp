@@ -134,7 +134,7 @@ TEST_F(HeadlessVga, MenuLineLooksAsReviewed) {
 }  // namespace
 
 TEST(Font, EveryCodePage437ByteHasItsOwnGlyph) {
-  std::set<std::vector<uint8_t>> shapes;
+  std::set<uint64_t> shapes;  // the eight rows of each glyph packed into one number
   int drawn = 0;
   for (int c = 0; c < 256; ++c) {
     const auto code = static_cast<unsigned char>(c);
@@ -148,7 +148,9 @@ TEST(Font, EveryCodePage437ByteHasItsOwnGlyph) {
     }
     EXPECT_GT(lit, 0) << "blank glyph " << c;
     ++drawn;
-    EXPECT_TRUE(shapes.insert(std::vector<uint8_t>(g.rows, g.rows + 8)).second) << "a second glyph looks like " << c;
+    uint64_t packed = 0;
+    for (uint8_t row : g.rows) packed = (packed << 8) | row;
+    EXPECT_TRUE(shapes.insert(packed).second) << "a second glyph looks like " << c;
   }
   EXPECT_EQ(drawn, 253);
 }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "flow/program_flow.h"
 #include "program_run.h"
@@ -219,6 +222,25 @@ TEST_F(EndToEnd, UnknownOptionIsRefusedBeforeAnythingRuns) {
   ProgramResult r = run(ESC, {"--fps", "0"});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, 2);
+}
+
+// Without any display the video drivers' libraries have their say while
+// SDL tries them (Wayland's "XDG_RUNTIME_DIR is invalid or not set", once
+// per try); none of it may stand before the program's own message.
+TEST_F(EndToEnd, NoDisplayGivesOnlyTheProgramsMessage) {
+  folder.write("TAVO.GB1", readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1"));
+  const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : names) {
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    unsetenv(name);
+  }
+  ProgramResult r = run("1");
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "") << r.err;
+  EXPECT_NE(r.out.find("Cannot open a graphics screen"), std::string::npos) << r.out;
 }
 
 TEST_F(EndToEnd, VersionAndHelpPrintOnlyThemselves) {

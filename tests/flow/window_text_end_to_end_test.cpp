@@ -348,7 +348,10 @@ class FromTheDesktop : public testing::Test {
   void expectWaitsForAKeyThenEnds(int expectedStatus) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(running()) << "the window closed before a key was pressed";
-    type("space");
+    // The window may be gone before xdotool sends the key's release, which
+    // it then reports as an error of its own: its status says nothing here.
+    const int ignored = std::system(("xdotool key --window " + window + " space 2>/dev/null").c_str());
+    (void)ignored;
     const auto deadline = Clock::now() + SCREEN_WAIT;
     while (Clock::now() < deadline && running()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_FALSE(running()) << "no end after the key";

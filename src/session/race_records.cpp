@@ -267,6 +267,6 @@ std::string keepRaceRecords(const std::string& folder, const std::vector<RaceOfT
 std::string raceRecordsNotice() {
   if (!settings.kept || settings.done) return "";
   settings.done = true;
-  return keepRaceRecords(userDataFolder(), racesOfTheRun(), raceResultsTrackDigit(), trackHash(raceResultsSection()),
+  return keepRaceRecords(userDataFolder(), racesForRecords(), raceResultsTrackDigit(), trackHash(raceResultsSection()),
                          raceResultsRate());
 }

@@ -11,14 +11,20 @@
 namespace {
 
 constexpr int RACE_LAPS_TO_WIN = 10;
+// A run that goes on for days (a kiosk, 30,000 restarts) must not grow: the
+// notice shows the last races in full, and of the earlier ones only those
+// that hold a best lap or a best race of their lane stay, for the records.
+constexpr size_t RACES_SHOWN = 100;
 const char* const LANE_NAME[2] = {"links", "rechts"};
 
 struct ResultsLog {
   int32_t rate = 25;
   char trackDigit = '?';
   const char* section = nullptr;
-  std::vector<RaceOfTheRun> races;
-  bool open = false;  // the last race is still being driven
+  std::vector<RaceOfTheRun> races;          // the last RACES_SHOWN races, oldest first
+  int32_t racesBefore = 0;                  // earlier races, no longer shown
+  std::vector<RaceOfTheRun> recordHolders;  // the earlier races that hold a best, oldest first
+  bool open = false;                        // the last race is still being driven
 };
 
 ResultsLog results;
@@ -95,9 +101,9 @@ RaceSummary summariseRace(const RaceOfTheRun& run, int32_t rate) {
   return s;
 }
 
-std::string raceResultsText(const std::vector<RaceOfTheRun>& races, char trackDigit, int32_t rate) {
+std::string raceResultsText(const std::vector<RaceOfTheRun>& races, char trackDigit, int32_t rate, int firstNumber) {
   std::string text;
-  int number = 0;
+  int number = firstNumber - 1;
   for (const RaceOfTheRun& run : races) {
     const RaceSummary s = summariseRace(run, rate);
     char head[96];
@@ -126,8 +132,56 @@ std::string raceTitleText(const RaceOfTheRun& run, int number, char trackDigit, 
   return text;
 }
 
+namespace {
+
+// The best lap and the best 10-lap race a player set on lane, in frames
+// (-1: none), counted as the records count them.
+void lanesBest(const RaceOfTheRun& run, int16_t lane, int32_t& bestLap, int32_t& bestRace) {
+  bestLap = bestRace = -1;
+  const RaceLaneTimes& times = run.lanes[lane];
+  if (times.computer) return;
+  for (size_t k = 1; k < times.crossings.size(); ++k) {
+    const int32_t lap = times.crossings[k] - times.crossings[k - 1];
+    if (bestLap < 0 || lap < bestLap) bestLap = lap;
+  }
+  if (run.finished && times.completedLaps() >= RACE_LAPS_TO_WIN && run.startFrame >= 0)
+    bestRace = times.crossings[RACE_LAPS_TO_WIN] - run.startFrame;
+}
+
+// The oldest shown race leaves the notice; it stays only while it holds the
+// first of a lane's best laps or best races among the races that left.
+void retireOldestRace() {
+  results.recordHolders.push_back(results.races.front());
+  results.races.erase(results.races.begin());
+  ++results.racesBefore;
+  std::vector<bool> holds(results.recordHolders.size(), false);
+  for (int16_t lane = 0; lane < 2; ++lane) {
+    int32_t bestLap = -1, bestRace = -1;
+    size_t lapAt = 0, raceAt = 0;
+    for (size_t i = 0; i < results.recordHolders.size(); ++i) {
+      int32_t lap, race10;
+      lanesBest(results.recordHolders[i], lane, lap, race10);
+      if (lap >= 0 && (bestLap < 0 || lap < bestLap)) bestLap = lap, lapAt = i;
+      if (race10 >= 0 && (bestRace < 0 || race10 < bestRace)) bestRace = race10, raceAt = i;
+    }
+    if (bestLap >= 0) holds[lapAt] = true;
+    if (bestRace >= 0) holds[raceAt] = true;
+  }
+  std::vector<RaceOfTheRun> kept;
+  for (size_t i = 0; i < holds.size(); ++i)
+    if (holds[i]) kept.push_back(results.recordHolders[i]);
+  results.recordHolders.swap(kept);
+}
+
+// The number of the last race of the run, counted from 1.
+int raceNumber() { return results.racesBefore + static_cast<int>(results.races.size()); }
+
+}  // namespace
+
 void beginRaceResults(int32_t rate) {
   results.races.clear();
+  results.racesBefore = 0;
+  results.recordHolders.clear();
   results.open = false;
   results.rate = rate > 0 ? rate : 25;
 }
@@ -140,12 +194,13 @@ void raceResultsTrack(char trackDigit, const char* sectionText) {
 void raceResultsCarsReset() {
   raceResultsFrameEnded();
   if (race.state != Racing) return;
+  if (results.races.size() >= RACES_SHOWN) retireOldestRace();
   results.races.emplace_back();
   RaceOfTheRun& r = results.races.back();
   for (int lane = 0; lane < 2; ++lane) r.lanes[lane].computer = race.computerDrives[lane] != 0;
   results.open = true;
   char text[64];
-  std::snprintf(text, sizeof text, "tavo - Bahn %c, Rennen %zu", results.trackDigit, results.races.size());
+  std::snprintf(text, sizeof text, "tavo - Bahn %c, Rennen %d", results.trackDigit, raceNumber());
   setTitle(text);
 }
 
@@ -171,13 +226,30 @@ void raceResultsFrameEnded() {
   if (r.startFrame < 0 && sinceStart >= 0) r.startFrame = sessionFrame();
   if (race.state == Racing) return;
   results.open = false;
-  setTitle(raceTitleText(r, static_cast<int>(results.races.size()), results.trackDigit, results.rate));
+  setTitle(raceTitleText(r, raceNumber(), results.trackDigit, results.rate));
 }
 
 const std::vector<RaceOfTheRun>& racesOfTheRun() { return results.races; }
 
+std::vector<RaceOfTheRun> racesForRecords() {
+  std::vector<RaceOfTheRun> all = results.recordHolders;
+  all.insert(all.end(), results.races.begin(), results.races.end());
+  return all;
+}
+
 std::string raceResultsNotice() {
-  return raceResultsText(results.races, results.trackDigit, results.rate) + raceRecordsNotice();
+  std::string text;
+  if (results.racesBefore > 0) {
+    char earlier[96];
+    if (results.racesBefore == 1)
+      std::snprintf(earlier, sizeof earlier, "\n\n(Rennen 1 dieses Laufs ist hier nicht aufgef\x81hrt.)");
+    else
+      std::snprintf(earlier, sizeof earlier, "\n\n(Rennen 1 bis %d dieses Laufs sind hier nicht aufgef\x81hrt.)",
+                    static_cast<int>(results.racesBefore));
+    text += earlier;
+  }
+  text += raceResultsText(results.races, results.trackDigit, results.rate, results.racesBefore + 1);
+  return text + raceRecordsNotice();
 }
 int32_t raceResultsRate() { return results.rate; }
 char raceResultsTrackDigit() { return results.trackDigit; }

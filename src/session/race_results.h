@@ -50,7 +50,8 @@ RaceSummary summariseRace(const RaceOfTheRun& run, int32_t rate);
 
 // The lines of the closing notice for these races on track digit, code
 // page 437, each beginning with a line break; "" when there was no race.
-std::string raceResultsText(const std::vector<RaceOfTheRun>& races, char trackDigit, int32_t rate);
+// firstNumber: the number of the first of races in the run.
+std::string raceResultsText(const std::vector<RaceOfTheRun>& races, char trackDigit, int32_t rate, int firstNumber = 1);
 // The window's title after race number (1 for the first), code page 437.
 std::string raceTitleText(const RaceOfTheRun& run, int number, char trackDigit, int32_t rate);
 
@@ -62,7 +63,11 @@ void raceResultsTrack(char trackDigit, const char* sectionText);
 void raceResultsCarsReset();
 void raceResultsLapCounted(int16_t lane);
 void raceResultsFrameEnded();  // called before each frame but the first, and after the last
+// The races the closing notice shows: the last 100 of the run.
 const std::vector<RaceOfTheRun>& racesOfTheRun();
+// What the records are taken from: the shown races and, of the earlier ones,
+// those that hold a lane's best lap or best race (a few, however long the run).
+std::vector<RaceOfTheRun> racesForRecords();
 // The closing notice's lines for this run's races and the records they set
 // (code page 437); the records are kept the first time it is asked.
 std::string raceResultsNotice();

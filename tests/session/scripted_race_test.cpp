@@ -325,6 +325,29 @@ TEST_F(ScriptedRace, ARaceGivenUpHasNoWinnerAndTheNextIsCountedOn) {
   EXPECT_NE(windowTitleText().find(", Rennen 2 - Abgebrochen, kein Sieger"), std::string::npos) << windowTitleText();
 }
 
+// A run of many races keeps the last hundred for the notice and, of the
+// earlier ones, only the race that holds the players' best laps: memory
+// stays flat however long a kiosk runs, and no record is lost.
+TEST_F(ScriptedRace, ALongRunKeepsTheLastRacesAndTheEarlierRecordHolders) {
+  std::string keys = "at 2 B\nat 240 W\nat 240.1 O\nat 1500 Esc\n";
+  for (int i = 0; i < 120; ++i) {
+    const int frame = 1600 + 20 * i;
+    keys += "at " + std::to_string(frame) + " B\nat " + std::to_string(frame + 10) + " Esc\n";
+  }
+  runScript(keys + "end 4100\n");
+  ASSERT_EQ(racesOfTheRun().size(), 100u);
+  const std::vector<RaceOfTheRun> forRecords = racesForRecords();
+  ASSERT_EQ(forRecords.size(), 101u) << "only the first race, with laps, holds a best";
+  EXPECT_GT(forRecords.front().lanes[0].completedLaps(), 1);
+  EXPECT_GT(forRecords.front().lanes[1].completedLaps(), 1);
+  const std::string notice = raceResultsNotice();
+  EXPECT_EQ(notice.rfind("\n\n(Rennen 1 bis 21 dieses Laufs sind hier nicht aufgef\x81hrt.)", 0), 0u) << notice;
+  EXPECT_EQ(notice.find("Rennen 21 auf Bahn"), std::string::npos);
+  EXPECT_NE(notice.find("Rennen 22 auf Bahn"), std::string::npos);
+  EXPECT_NE(notice.find("Rennen 121 auf Bahn"), std::string::npos);
+  EXPECT_NE(windowTitleText().find(", Rennen 121 - Abgebrochen"), std::string::npos) << windowTitleText();
+}
+
 // A demonstration is no race of the players.
 TEST_F(ScriptedRace, TheDemonstrationIsNoRace) {
   runScript("end 4000\n");

@@ -5,8 +5,8 @@
 #
 #   scripts/bench.sh [--runs N] [--tavo PATH]
 #
-#   --runs N     runs of each kind (default 3; the window runs take about
-#                45 seconds each pair)
+#   --runs N     window runs of each kind (default 3; about 45 seconds a
+#                pair) and five times as many headless races
 #   --tavo PATH  measure this built tavo (TAVO.GB1 beside it) instead of
 #                building one into build-bench/
 #
@@ -21,9 +21,10 @@
 #   headless, a scripted 10-lap race as fast as it runs:
 #     start of the process to main (loading the program and its libraries),
 #     the database, the track with its layout and the graphics set-up,
-#     drawing the plan, the race frames; the race's speed as a multiple of
-#     real time for the race frames alone and for the whole process;
-#     peak memory.
+#     drawing the plan, the race frames, the report and clean-ups, the whole
+#     process (a run of its own that writes no timings); the race's speed as
+#     a multiple of real time for the race frames alone and for the whole
+#     process; peak memory.
 # The times inside the process come from `tavo --timings FILE`; the start of
 # the process is the shell's $EPOCHREALTIME just before it is started.
 set -euo pipefail
@@ -145,11 +146,15 @@ printf 'keys %s\nend %s\n' "$TRACK" "$((20 * FPS))" >"$work/idle.txt"
 
 echo "Headless races ..." >&2
 "$tavo" --headless --script "$work/race.txt" </dev/null >/dev/null 2>&1  # warm-up
-for _ in $(seq "$runs"); do
+# A headless race takes a few hundredths of a second: five times the runs.
+for _ in $(seq "$((5 * runs))"); do
   start=$(now_us)
   "$tavo" --headless --script "$work/race.txt" --timings "$work/headless-timings.txt" </dev/null >/dev/null 2>&1
+  # The whole process once more, without writing the timings.
+  plain_start=$(now_us)
+  "$tavo" --headless --script "$work/race.txt" </dev/null >/dev/null 2>&1
   stop=$(now_us)
-  awk -v start="$start" -v stop="$stop" '
+  awk -v start="$start" -v plain="$((stop - plain_start))" '
     $1 == "phase" { at[$2] = $3 }
     $1 == "frames" { frames = $2 }
     $1 == "frame" && !first { first = $2 }
@@ -160,9 +165,10 @@ for _ in $(seq "$runs"); do
       printf "setup %.2f\n", (at["layout"] - at["database"]) / 1000
       printf "plan %.3f\n", (at["plan"] - at["layout"]) / 1000
       printf "race-frames %.2f\n", (at["race"] - first) / 1000
-      printf "end %.2f\n", (stop - at["race"]) / 1000
+      printf "report %.2f\n", (at["exit"] - at["race"]) / 1000
+      printf "process %.2f\n", plain / 1000
       printf "speed-race %.0f\n", raced / ((at["race"] - first) / 1e6)
-      printf "speed-process %.0f\n", raced / ((stop - start) / 1e6)
+      printf "speed-process %.0f\n", raced / (plain / 1e6)
       printf "frames %d\n", frames
     }' "$work/headless-timings.txt" >>"$work/headless-figures.txt"
   /usr/bin/time -f "%M" -o "$work/headless-memory.txt" "$tavo" --headless --script "$work/race.txt" \
@@ -188,7 +194,8 @@ summary() {
 
 frames=$(awk '$1 == "frames" { print $2; exit }' "$work/headless-figures.txt")
 printf '\ntavo benchmark: %s\n' "$("$tavo" --version)"
-printf 'track %s, %s runs of each kind; window under Xvfb 1600x1200x24 at %s fps\n\n' "$TRACK" "$runs" "$FPS"
+printf 'track %s; %s window runs of each kind under Xvfb 1600x1200x24 at %s fps, %s headless races\n\n' \
+  "$TRACK" "$runs" "$FPS" "$((5 * runs))"
 printf '%-52s %10s %10s %10s\n' "figure" "min" "median" "max"
 w=$work/window-figures.txt
 h=$work/headless-figures.txt
@@ -205,7 +212,8 @@ summary database "headless: reading the database" "ms" "$h"
 summary setup "headless: track, layout, graphics set-up" "ms" "$h"
 summary plan "headless: drawing the plan of track $TRACK" "ms" "$h"
 summary race-frames "headless: the race's $frames frames" "ms" "$h"
-summary end "headless: report and exit" "ms" "$h"
+summary report "headless: the report and the clean-ups" "ms" "$h"
+summary process "headless: the whole process" "ms" "$h"
 summary speed-race "headless: race speed, race frames only" "x real" "$h"
 summary speed-process "headless: race speed, whole process" "x real" "$h"
 summary headless-peak-memory "headless: peak memory" "MB" "$h"

@@ -78,6 +78,8 @@ void markFrameBoundary(bool afterSleep) {
 
 void writeRunTimings() {
   if (!timings.taking || timings.written) return;
+  // The program's own work ends here; writing this file is not part of it.
+  markRunPhase("exit");
   timings.written = true;
   std::FILE* file = std::fopen(timings.path.c_str(), "wb");
   if (file == nullptr) {

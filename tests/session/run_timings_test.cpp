@@ -64,7 +64,7 @@ TEST(RunTimings, EveryPhaseInOrderAndEveryRaceFrameOnce) {
   const ProgramResult run = runTimed("keys 4\nat 2 B\nat 180 W\nat 180.1 O\nend 900\n", path);
   ASSERT_EQ(run.status, 0) << run.err;
   const Timings t = parseTimings(readFile(path));
-  EXPECT_EQ(t.phaseOrder, (std::vector<std::string>{"main", "database", "layout", "plan", "race"}));
+  EXPECT_EQ(t.phaseOrder, (std::vector<std::string>{"main", "database", "layout", "plan", "race", "exit"}));
   for (size_t i = 1; i < t.phaseOrder.size(); ++i)
     EXPECT_LE(t.phases.at(t.phaseOrder[i - 1]), t.phases.at(t.phaseOrder[i])) << t.phaseOrder[i];
   // The input ends in frame 900: the loop ends there.

@@ -142,13 +142,13 @@ void driveCar(int16_t lane) {
     car.level = 0;
     car.speed = 0;
     race.startTime[lane] = wrapAdd32(race.lastSecond, 1 + (isRunning() ? 3 : 0));
-    showLaneMessage("-Warten-", 12, lane, 0);
+    showLaneMessage("-Warten-", LANE_TEXT_WAIT, lane, 0);
     if (race.secondCount > 3 && !isComputerLane(lane)) conPutc(BELL);
   }
 }
 
 void giveStartSignal(int16_t lane) {
-  showLaneMessage("FAHREN", 10, lane, 0);
+  showLaneMessage("FAHREN", LANE_TEXT_GO, lane, 0);
   race.cars[lane].drift = 0;
   race.cars[lane].level = 0;
 }

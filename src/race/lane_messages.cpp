@@ -15,11 +15,11 @@ constexpr int RESULT_LENGTH = 10;
 void showLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t endsRace) {
   if (race.state == Menu) return;
   if (raceHooks().laneMessageShown != nullptr) raceHooks().laneMessageShown(text, colourCode, lane, endsRace);
-  if (colourCode == 1 && race.computerDrives[lane] == 0) {
+  if (colourCode == LANE_TEXT_RESULT && race.computerDrives[lane] == 0) {
     std::strncpy(race.laneResult[lane], text, RESULT_LENGTH);
     race.laneResult[lane][RESULT_LENGTH] = 0;
   }
-  const int16_t colour = colourCode > 1 ? colourCode : static_cast<int16_t>(displayInfo.colourCount - 1);
+  const int16_t colour = colourCode > LANE_TEXT_RESULT ? colourCode : static_cast<int16_t>(displayInfo.colourCount - 1);
   drawLaneBox(text, lane, colour);
   if (endsRace != 0) endRace();
 }

@@ -28,10 +28,10 @@ void crossStartLine(int16_t lane, int32_t oldPosition, int32_t newPosition) {
   // The seconds since the start are a 16-bit difference, as the original kept them.
   const int16_t seconds = static_cast<int16_t>(wrapSub32(race.lastSecond, race.raceStart));
   std::snprintf(text, sizeof text, "%d / %d", seconds, laps);
-  showLaneMessage(text, laps <= RACE_LAPS ? 1 : 0, lane, laps == RACE_LAPS ? 1 : 0);
+  showLaneMessage(text, laps <= RACE_LAPS ? LANE_TEXT_RESULT : LANE_TEXT_PLAIN, lane, laps == RACE_LAPS ? 1 : 0);
   if (laps == LAST_LAP_NOTICE) {
     std::snprintf(text, sizeof text, "Runde %d", LAST_LAP_NOTICE);
-    showLaneMessage(text, 11, lane, 0);
+    showLaneMessage(text, LANE_TEXT_LAST_LAP, lane, 0);
   }
 }
 

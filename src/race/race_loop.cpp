@@ -108,9 +108,9 @@ void resetCars() {
     if (lane == 0) showKeyLine(" Q, W, E", " I, O, P");
     race.laps[lane] = -1;
     if (isComputerLane(0) && isComputerLane(1))
-      showLaneMessage("Demo", 14, lane, 0);
+      showLaneMessage("Demo", LANE_TEXT_DEMO, lane, 0);
     else
-      showLaneMessage("-Warten-", 12, lane, 0);
+      showLaneMessage("-Warten-", LANE_TEXT_WAIT, lane, 0);
   }
   if (raceHooks().carsReset != nullptr) raceHooks().carsReset();
 }

@@ -196,8 +196,6 @@ void conPutc(int ch) {
   }
 }
 
-void putch(int ch) { conPutc(ch); }
-
 void conPerror(const char* prefix) {
   const int error = errno;
   flushText();

@@ -409,8 +409,6 @@ void conPutc(int ch) {
   }
 }
 
-void putch(int ch) { conPutc(ch); }
-
 void conPerror(const char* prefix) {
   int error = errno;
   if (term.onTextScreen) {

@@ -18,8 +18,6 @@ void resetSettings() {
   gfx.viewport = {0, 0, gfx.screen.width - 1, gfx.screen.height - 1, true};
   gfx.colour = gfx.screen.maxColour;
   gfx.writeMode = WRITE_COPY;
-  gfx.lineStyle = LINE_SOLID;
-  gfx.linePattern = 0;
   gfx.thickness = THICKNESS_NORMAL;
   gfx.fillPattern = FILL_SOLID;
   gfx.fillColour = gfx.screen.maxColour;
@@ -167,10 +165,9 @@ int getcolor() { return gfx.colour; }
 
 void setwritemode(int mode) { gfx.writeMode = mode == WRITE_XOR ? WRITE_XOR : WRITE_COPY; }
 
-void setlinestyle(int style, unsigned pattern, int thickness) {
-  // Only solid lines are drawn; the style and pattern are kept for reading back.
-  gfx.lineStyle = style;
-  gfx.linePattern = pattern;
+void setlinestyle(int, unsigned, int thickness) {
+  // Only solid lines are drawn (the program asks for no other style), so
+  // only the thickness counts.
   gfx.thickness = thickness == THICKNESS_THICK ? THICKNESS_THICK : THICKNESS_NORMAL;
 }
 

@@ -50,8 +50,6 @@ struct GraphicsState {
   Viewport viewport;
   int colour = 0;
   int writeMode = WRITE_COPY;
-  int lineStyle = LINE_SOLID;
-  unsigned linePattern = 0;
   int thickness = THICKNESS_NORMAL;
   int fillPattern = FILL_SOLID;
   int fillColour = 0;

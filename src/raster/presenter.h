@@ -17,7 +17,7 @@ bool presenterOpen(std::string& error);
 void presenterShow();
 void presenterClose();
 
-// The window, behind the presenter (sdl_window.cpp).
+// The window behind the presenter (platform/window.cpp).
 bool windowAvailable();
 bool windowOpen(std::string& error);
 void windowShow();

@@ -16,8 +16,6 @@ void conPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void conWrite(const char* text);
 // Writes one byte to standard output (7 is the bell).
 void conPutc(int ch);
-// Writes one byte straight to the screen at the cursor.
-void putch(int ch);
 // "prefix: <text of errno>" and a line break on the error stream, as perror does.
 void conPerror(const char* prefix);
 void conFlush();

@@ -12,7 +12,6 @@ constexpr int PHRASE_ON_SAME_LINE_MAX = 20;
 struct ErrorContext {
   char place[3] = {' ', ' ', '\0'};
   char fileName[ERROR_FILE_NAME_MAX + 1] = {};
-  int16_t abortMode = 0;
   int16_t exitCode = 0;
 };
 
@@ -47,7 +46,7 @@ void setErrorFile(const char* name) {
   context.fileName[ERROR_FILE_NAME_MAX] = '\0';
 }
 
-void setBreakMode(int16_t mode) { context.abortMode = mode; }
+void setBreakMode(int16_t) {}
 
 void errorReport(const char* operation, const char* text, uint16_t kinds) {
   // The system error line shows the error of the failure, not of our printing.

@@ -19,7 +19,12 @@ void setErrorFile(const char* name);
 // operation and text may be nullptr. Does not return.
 [[noreturn]] void errorReport(const char* operation, const char* text, uint16_t kinds);
 
-// Arms programAbort (mode 2 ends the program). DOS also had its extended
-// break checking switched off here; this platform has none to switch.
+// Called once at start with mode 2, where the original armed its abort
+// routine to end the program and switched DOS's extended break checking
+// off. Here programAbort always ends the program (2 is the only mode the
+// program ever sets) and there is no break checking to switch, so nothing
+// is kept.
 void setBreakMode(int16_t mode);
+// Prints the abort line and ends the program with the exit code the report
+// set (1).
 [[noreturn]] void programAbort();

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TextDatabase volatile table = nullptr;
   allocations.count = 0;
   allocations.tracking = true;
-  int status = RUN_THROUGH_SEAM(table = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT));
+  int status = runThroughSeam([&] { table = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT); });
   allocations.tracking = false;
   if (status == -1) {
     checkTable(table, std::memchr(data, 0, size) != nullptr);

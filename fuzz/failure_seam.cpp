@@ -6,18 +6,8 @@
 
 #include "support/console.h"
 #include "support/key_input.h"
-#include "support/program_exit.h"
 
 FailureSeam failureSeam;
-
-namespace {
-
-[[noreturn]] void jumpBack(int status) {
-  failureSeam.status = status;
-  std::longjmp(failureSeam.jump, 1);
-}
-
-}  // namespace
 
 void installFailureSeam() {
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
@@ -25,7 +15,6 @@ void installFailureSeam() {
   conWrite("\n");
   conFlush();
   keyQueueClose();
-  setExitHook(jumpBack);
 }
 
 char* sectionTextFromInput(const uint8_t* data, size_t size) {

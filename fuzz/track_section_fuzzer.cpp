@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   resetTrack();
   sectionCursor = text;
-  int status = RUN_THROUGH_SEAM({
+  int status = runThroughSeam([] {
     readTrack();
     layOutTrack();
     TrackProblem problems[8];

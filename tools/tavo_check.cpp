@@ -5,12 +5,12 @@
 // the game loads (beside the executable, or the installed one); with FILE
 // the report ends with the command that races its tracks.
 #include <cctype>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "support/console.h"
+#include "support/exit_seam.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
 #include "support/program_path.h"
@@ -26,11 +26,6 @@ namespace {
 
 constexpr int TRACK_COUNT = 9;
 constexpr int MAX_REPORTED_PROBLEMS = 16;
-
-// The failure seam: the reader, the geometry and the loader end through
-// programExit; the hook jumps back here so the next track can be checked.
-std::jmp_buf failureJump;
-void jumpBack(int status) { std::longjmp(failureJump, status == 0 ? 1 : status); }
 
 int lineOf(const char* section, const char* cursor) {
   int line = 1;
@@ -92,7 +87,7 @@ void printProblem(const TrackProblem& problem) {
   }
 }
 
-// volatile: these survive the jump back from a failure.
+// volatile: it survives the jump back from a failure.
 volatile int checkPhase = 0;  // 0 reading, 1 laying out, 2 done
 
 // Returns the number of problems found in one track section.
@@ -103,7 +98,15 @@ int checkTrack(const char* key, const char* section) {
   conWrite("\n  reading ");
   resetTrack();
   checkPhase = 0;
-  if (setjmp(failureJump) != 0) {
+  // The reader and the geometry end the program on a faulty track; the seam
+  // brings the checker back here so that the next track is checked.
+  const CaughtEnd end = runCatchingProgramEnd([section] {
+    readTrackSection(section);
+    checkPhase = 1;
+    layOutTrack();
+    checkPhase = 2;
+  });
+  if (end.ended) {
     if (checkPhase == 0) {
       conPrintf("\n  problem: the section cannot be read (line %d of the section, key line = 1)",
                 lineOf(section, sectionCursor));
@@ -113,10 +116,6 @@ int checkTrack(const char* key, const char* section) {
     conWrite("\n");
     return 1;
   }
-  readTrackSection(section);
-  checkPhase = 1;
-  layOutTrack();
-  checkPhase = 2;
 
   ClosingGap gap = closingGap();
   // Widened before the arithmetic: an absurd track's bounds may span more than 32 bits.
@@ -187,16 +186,14 @@ int main(int argc, char** argv) {
   // The tool never asks for keys: an error report of the loader must not
   // wait for the key E.
   keyQueueClose();
-  setExitHook(jumpBack);
 
   static TextDatabase database = nullptr;
-  if (setjmp(failureJump) != 0) {
-    setExitHook(nullptr);
+  const CaughtEnd load = runCatchingProgramEnd([path] { database = loadTextDatabase(path, DATABASE_SECTION_LIMIT); });
+  if (load.ended) {
     // The path is the system's text, not code page 437.
     std::printf("\n%s: cannot be loaded as a track database\n", path);
     programExit(1);
   }
-  database = loadTextDatabase(path, DATABASE_SECTION_LIMIT);
   std::printf("%s", path);
 
   int faultyTracks = 0;
@@ -211,7 +208,6 @@ int main(int argc, char** argv) {
     }
     if (checkTrack(key, section) != 0) ++faultyTracks;
   }
-  setExitHook(nullptr);
   if (faultyTracks == 0) {
     conPrintf("\nall %d tracks ok\n", TRACK_COUNT);
   } else {

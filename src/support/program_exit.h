@@ -24,9 +24,9 @@ using CleanupFn = void (*)();
 // registration, each once; a clean-up registered twice runs once.
 void registerCleanup(ExitStage stage, CleanupFn fn);
 
-// The failure seam: while a hook is set, programExit calls it instead of
-// ending the process. The hook must not return (it jumps back to the caller
-// that wants to go on, as the track checker and the fuzz targets do).
+// While a hook is set, programExit calls it instead of ending the process.
+// The hook must not return. Only the exit seam (support/exit_seam.h) sets
+// one; everything that catches the program's end goes through it.
 using ExitHook = void (*)(int status);
 void setExitHook(ExitHook hook);
 

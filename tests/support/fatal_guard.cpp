@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csetjmp>
-
 #include "support/console.h"
+#include "support/exit_seam.h"
 #include "support/key_input.h"
-#include "support/program_exit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVO_LEAK_CHECK 1
@@ -20,14 +18,6 @@
 #endif
 
 namespace {
-
-std::jmp_buf exitJump;
-int exitStatus = 0;
-
-[[noreturn]] void jumpBack(int status) {
-  exitStatus = status;
-  std::longjmp(exitJump, 1);
-}
 
 // The input ends once the preset keys are used up.
 void inputEnds(int) { keyQueueClose(); }
@@ -55,20 +45,13 @@ void presetKeys(const std::string& keys) {
 GuardedRun runGuarded(GuardedBody body, void* context) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  setExitHook(jumpBack);
   leakCheckOff();
-  bool exited = false;
-  if (setjmp(exitJump) == 0) {
-    body(context);
-  } else {
-    exited = true;
-  }
+  const CaughtEnd end = runCatchingProgramEnd(body, context);
   leakCheckOn();
-  setExitHook(nullptr);
   conFlush();
   GuardedRun run;
-  run.exited = exited;
-  run.status = exited ? exitStatus : 0;
+  run.exited = end.ended;
+  run.status = end.ended ? end.status : 0;
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   return run;

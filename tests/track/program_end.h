@@ -1,23 +1,16 @@
 // Catching the program's end in a test: the reader and the geometry end
-// through programExit, whose hook jumps back to the test with the status.
+// through programExit; the exit seam turns that end into a return with the
+// status.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <string>
 
 #include "support/console.h"
-#include "support/program_exit.h"
+#include "support/exit_seam.h"
 
 namespace program_end {
-
-inline std::jmp_buf& jumpTarget() {
-  static std::jmp_buf target;
-  return target;
-}
-
-inline void jumpBack(int status) { std::longjmp(jumpTarget(), status + 1); }
 
 // What one call printed and how it ended.
 struct Outcome {
@@ -30,17 +23,9 @@ struct Outcome {
 template <typename Fn>
 Outcome run(Fn fn) {
   testing::internal::CaptureStdout();
-  setExitHook(jumpBack);
-  volatile int status = -1;
-  int jumped = setjmp(jumpTarget());
-  if (jumped == 0) {
-    fn();
-  } else {
-    status = jumped - 1;
-  }
-  setExitHook(nullptr);
+  const CaughtEnd end = runCatchingProgramEnd(fn);
   conFlush();
-  return Outcome{status, testing::internal::GetCapturedStdout()};
+  return Outcome{end.ended ? end.status : -1, testing::internal::GetCapturedStdout()};
 }
 
 }  // namespace program_end

@@ -278,9 +278,6 @@ class FromTheDesktop : public testing::Test {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (the suite runs under xvfb-run)";
     for (const char* tool : {"xdotool", "xwd"})
       if (!haveTool(tool)) GTEST_SKIP() << tool << " is missing (scripts/install-deps.sh --test)";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "Xlib's input method code leaks where the sanitizer cannot tell whose it is";
-#endif
   }
 
   void TearDown() override {
@@ -312,6 +309,9 @@ class FromTheDesktop : public testing::Test {
       dup2(err, STDERR_FILENO);
       setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // In a sanitizer build: the database is kept to the end by design, and
+      // Xlib's input method keeps blocks the leak check cannot place.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
       char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
       execv(executable.c_str(), argv);
       _exit(127);
@@ -486,6 +486,9 @@ TEST_F(FromTheDesktop, RaceInTheSameWindowThenTheEndReport) {
   EXPECT_EQ(commandOutput("xdotool search --onlyvisible --pid " + std::to_string(child)).substr(0, window.size()),
             window)
       << "the window was opened anew";
+  // The race discards the keys waiting when it begins, and the plan shows
+  // a moment before: Esc is typed again while the plan is still there.
+  auto lastEsc = Clock::now();
   type("Escape");
   // The frame rate measured may differ between the two runs.
   auto withoutRate = [](Screen screen) {
@@ -498,7 +501,18 @@ TEST_F(FromTheDesktop, RaceInTheSameWindowThenTheEndReport) {
   const auto reportDeadline = Clock::now() + SCREEN_WAIT;
   while (Clock::now() < reportDeadline) {
     Picture picture;
-    if (capture(window, picture) && readScreen(picture, screen) && withoutRate(screen) == wanted) break;
+    if (!capture(window, picture)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      continue;
+    }
+    if (!readScreen(picture, screen)) {
+      if (Clock::now() - lastEsc > std::chrono::milliseconds(1500)) {
+        type("Escape");
+        lastEsc = Clock::now();
+      }
+    } else if (withoutRate(screen) == wanted) {
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
   EXPECT_EQ(withoutRate(screen), wanted) << "window:\n" << shown(screen) << "terminal:\n" << shown(wanted);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "failure_seam.h"
+#include "plan/plan_fit.h"
 #include "track/section_reader.h"
 #include "track/track.h"
 #include "track/track_check.h"
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     layOutTrack();
     TrackProblem problems[8];
     findTrackProblems(problems, 8);
+    findPlanFitProblems(problems, 8);
     closingGap();
   });
   if (status != -1 && status != 1) std::abort();

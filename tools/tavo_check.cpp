@@ -4,11 +4,13 @@
 // tracks are sound, 1 otherwise. Without FILE it checks the TAVO.GB1 that
 // the game loads (beside the executable, or the installed one); with FILE
 // the report ends with the command that races its tracks.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "plan/plan_fit.h"
 #include "support/console.h"
 #include "support/exit_seam.h"
 #include "support/key_input.h"
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int TRACK_COUNT = 9;
 constexpr int MAX_REPORTED_PROBLEMS = 16;
+// Room for every problem a track can have: one per part and a few more.
+constexpr int ALL_PROBLEMS = MAX_PARTS + 8 + PLAN_MODE_COUNT;
 
 int lineOf(const char* section, const char* cursor) {
   int line = 1;
@@ -128,8 +132,13 @@ int checkTrack(const char* key, const char* section) {
   conPrintf("\n  closing gap %.1f mm (x %+ld, y %+ld), %d degrees", gap.distanceMm, static_cast<long>(gap.dxMm),
             static_cast<long>(gap.dyMm), gap.headingDeg);
 
-  TrackProblem problems[MAX_REPORTED_PROBLEMS];
-  int count = findTrackProblems(problems, MAX_REPORTED_PROBLEMS);
+  // The track's problems and the plan's fit, in the order of their kinds.
+  TrackProblem problems[ALL_PROBLEMS];
+  const int trackCount = std::min(findTrackProblems(problems, ALL_PROBLEMS), ALL_PROBLEMS);
+  const int fitCount = findPlanFitProblems(problems + trackCount, ALL_PROBLEMS - trackCount);
+  int count = trackCount + fitCount;
+  std::stable_sort(problems, problems + std::min(count, ALL_PROBLEMS),
+                   [](const TrackProblem& a, const TrackProblem& b) { return a.kind < b.kind; });
   for (int i = 0; i < count && i < MAX_REPORTED_PROBLEMS; ++i) printProblem(problems[i]);
   TrackOverlap overlaps[MAX_REPORTED_PROBLEMS];
   int overlapCount = findTrackOverlaps(overlaps, MAX_REPORTED_PROBLEMS);

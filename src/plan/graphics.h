@@ -16,6 +16,10 @@ constexpr int DRIVER_VGA = 9;
 constexpr int MODE_CGA_640x200 = 4;
 constexpr int MODE_HERCULES_720x348 = 0;
 constexpr int MODE_VGA_640x480 = 2;
+// Their sizes in pixels; the plan is laid out on exactly these.
+constexpr int CGA_640x200_WIDTH = 640, CGA_640x200_HEIGHT = 200;
+constexpr int HERCULES_720x348_WIDTH = 720, HERCULES_720x348_HEIGHT = 348;
+constexpr int VGA_640x480_WIDTH = 640, VGA_640x480_HEIGHT = 480;
 
 // Result codes of graphresult; 0 is success, failures are negative.
 constexpr int GRAPH_OK = 0;

@@ -27,13 +27,16 @@ double sinDeg(int16_t n) {
   return cosDeg(static_cast<int16_t>(n - 90));
 }
 
-int16_t planToScreenX(int16_t x) {
-  const int32_t column = (static_cast<int32_t>(x) * (displayInfo.maxX + 1)) / PLAN_WIDTH;
+int16_t planToColumn(int32_t maxX, int16_t x) {
+  const int32_t column = (static_cast<int32_t>(x) * (maxX + 1)) / PLAN_WIDTH;
   return static_cast<int16_t>(column);
 }
 
-int16_t planToScreenY(int16_t y) {
-  const int16_t rowsUp = static_cast<int16_t>((static_cast<int32_t>(y) * (displayInfo.maxY + 1)) / PLAN_HEIGHT);
+int16_t planToRow(int32_t maxY, int16_t y) {
+  const int16_t rowsUp = static_cast<int16_t>((static_cast<int32_t>(y) * (maxY + 1)) / PLAN_HEIGHT);
   // Deliberately a 16-bit subtraction: the result wraps like the row it becomes.
-  return static_cast<int16_t>(static_cast<int16_t>(displayInfo.maxY) - rowsUp);
+  return static_cast<int16_t>(static_cast<int16_t>(maxY) - rowsUp);
 }
+
+int16_t planToScreenX(int16_t x) { return planToColumn(displayInfo.maxX, x); }
+int16_t planToScreenY(int16_t y) { return planToRow(displayInfo.maxY, y); }

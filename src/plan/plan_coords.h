@@ -22,3 +22,7 @@ double sinDeg(int16_t n);
 // row. Only 16 bits of a coordinate reach the map; results are 16-bit too.
 int16_t planToScreenX(int16_t x);
 int16_t planToScreenY(int16_t y);
+// The same map for a screen whose largest column is maxX and largest row
+// maxY; the two above use the open mode's.
+int16_t planToColumn(int32_t maxX, int16_t x);
+int16_t planToRow(int32_t maxY, int16_t y);

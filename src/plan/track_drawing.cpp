@@ -18,7 +18,6 @@ constexpr int16_t SMALLEST_FILLED_PIECE = 3;       // degrees; smaller pieces st
 constexpr int16_t SMALLEST_FILLED_HALF_WIDTH = 5;  // pixels
 constexpr double EDGE_STEP = 0.05;
 constexpr double EDGE_LIMIT = 100.0;
-constexpr int32_t MARK_DISTANCE = 100;
 
 double radians(int16_t degrees) { return degrees * std::numbers::pi / 180.0; }
 

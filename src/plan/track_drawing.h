@@ -10,6 +10,8 @@
 // Half widths of the drawn roadway, mm.
 constexpr int32_t STRAIGHT_HALF_WIDTH = 79;
 constexpr int32_t CURVE_HALF_WIDTH = 78;
+// The 1 m marks lie this far outside the plate, mm.
+constexpr int32_t MARK_DISTANCE = 100;
 
 // Colours of the plan.
 constexpr int16_t TRACK_COLOUR = 0;

@@ -8,18 +8,7 @@
 #include "track/track.h"
 #include "track/track_geometry.h"
 
-const PlanMode PLAN_MODES[PLAN_MODE_COUNT] = {
-    {"640x480 (VGA)", 639, 479},
-    {"640x200 (CGA)", 639, 199},
-    {"720x348 (Hercules)", 719, 347},
-};
-
 namespace {
-
-constexpr int32_t MARK_DISTANCE = 100;  // the 1 m marks lie this far outside the plate
-constexpr int32_t PLAN_WIDTH_MM = 6400;
-constexpr int32_t PLAN_HEIGHT_MM = 4800;
-constexpr int32_t VIEWPORT_TOP = 5;
 
 int16_t indexOfLaidOutPart(int16_t number) {
   int16_t count = partCount();
@@ -29,8 +18,6 @@ int16_t indexOfLaidOutPart(int16_t number) {
   return 0;
 }
 
-bool fitsInt16(int64_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
-
 void addProblem(TrackProblem* problems, int capacity, int* count, TrackProblemKind kind, int16_t partNumber,
                 int16_t detail, unsigned cutSides = 0) {
   if (*count < capacity) problems[*count] = TrackProblem{kind, partNumber, detail, cutSides};
@@ -38,23 +25,6 @@ void addProblem(TrackProblem* problems, int capacity, int* count, TrackProblemKi
 }
 
 }  // namespace
-
-int32_t planColumn(const PlanMode& mode, int32_t x) {
-  int32_t low = static_cast<int16_t>(x);
-  return static_cast<int16_t>(low * (mode.maxX + 1) / PLAN_WIDTH_MM);
-}
-
-int32_t planRow(const PlanMode& mode, int32_t y) {
-  int32_t low = static_cast<int16_t>(y);
-  return static_cast<int16_t>(mode.maxY - low * (mode.maxY + 1) / PLAN_HEIGHT_MM);
-}
-
-int32_t lastPlanColumn(const PlanMode& mode) { return mode.maxX - 2; }
-
-int32_t lastPlanRow(const PlanMode& mode) {
-  int32_t stripTop = mode.maxY - (mode.maxY >> 4);
-  return stripTop - 1 - VIEWPORT_TOP;
-}
 
 int16_t partCount() {
   for (int16_t index = 1; index <= MAX_PARTS; ++index) {
@@ -79,21 +49,6 @@ ClosingGap closingGap() {
 }
 
 bool closes(const ClosingGap& gap) { return gap.distanceMm <= CLOSING_TOLERANCE_MM && gap.headingDeg == 0; }
-
-unsigned planCutSides(const PlanMode& mode) {
-  // 64 bits: a plate at the end of the 32-bit range must not overflow here.
-  int64_t left = int64_t{track.plateMinX} - MARK_DISTANCE;
-  int64_t right = int64_t{track.plateMaxX} + MARK_DISTANCE;
-  int64_t bottom = int64_t{track.plateMinY} - MARK_DISTANCE;
-  int64_t top = int64_t{track.plateMaxY} + MARK_DISTANCE;
-  unsigned cut = 0;
-  // The map is monotonic within 16 bits, so the outermost marks decide.
-  if (!fitsInt16(left) || planColumn(mode, static_cast<int32_t>(left)) < 0) cut |= CUT_LEFT;
-  if (!fitsInt16(right) || planColumn(mode, static_cast<int32_t>(right)) > lastPlanColumn(mode)) cut |= CUT_RIGHT;
-  if (!fitsInt16(bottom) || planRow(mode, static_cast<int32_t>(bottom)) > lastPlanRow(mode)) cut |= CUT_BOTTOM;
-  if (!fitsInt16(top) || planRow(mode, static_cast<int32_t>(top)) < 0) cut |= CUT_TOP;
-  return cut;
-}
 
 int findTrackProblems(TrackProblem* problems, int capacity) {
   int count = 0;
@@ -120,13 +75,6 @@ int findTrackProblems(TrackProblem* problems, int capacity) {
     int16_t number = track.coverPartNumber[edge];
     if (number != 0 && indexOfLaidOutPart(number) == 0) {
       addProblem(problems, capacity, &count, PROBLEM_COVER_PART_MISSING, number, edge);
-    }
-  }
-
-  for (int16_t mode = 0; mode < PLAN_MODE_COUNT; ++mode) {
-    unsigned cut = planCutSides(PLAN_MODES[mode]);
-    if (cut != 0) {
-      addProblem(problems, capacity, &count, PROBLEM_DOES_NOT_FIT, 0, mode, cut);
     }
   }
 

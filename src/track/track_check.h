@@ -1,7 +1,8 @@
 // Checks of a laid-out track that the program itself never makes: whether
-// the circuit closes, whether the plan shows it whole, whether the start
-// line and the cover band name parts that exist. Used by tavo-check and by
-// the tests of the shipped tracks; reads only the global track.
+// the circuit closes, whether the start line and the cover band name parts
+// that exist (whether the plan shows it whole is plan/plan_fit.h). Used by
+// tavo-check and by the tests of the shipped tracks; reads only the global
+// track.
 #pragma once
 
 #include <cstdint>
@@ -9,23 +10,6 @@
 #include "track/track.h"
 
 constexpr double CLOSING_TOLERANCE_MM = 3.0;
-
-// A graphics mode by its largest column and row, as the plan maps onto it.
-struct PlanMode {
-  const char* name;
-  int32_t maxX;
-  int32_t maxY;
-};
-constexpr int PLAN_MODE_COUNT = 3;
-extern const PlanMode PLAN_MODES[PLAN_MODE_COUNT];
-
-// The pixel the plan map gives for a plan coordinate (16-bit on purpose:
-// only the low 16 bits of a coordinate reach the map), relative to the plan
-// viewport's corner, and the last column and row inside that viewport.
-int32_t planColumn(const PlanMode& mode, int32_t x);
-int32_t planRow(const PlanMode& mode, int32_t y);
-int32_t lastPlanColumn(const PlanMode& mode);
-int32_t lastPlanRow(const PlanMode& mode);
 
 // Records before the 'E' record; 40 when there is none.
 int16_t partCount();
@@ -41,10 +25,6 @@ struct ClosingGap {
 ClosingGap closingGap();
 bool closes(const ClosingGap& gap);
 
-// Plate sides whose edge or 1 m marks fall outside the plan viewport.
-constexpr unsigned CUT_LEFT = 1, CUT_RIGHT = 2, CUT_BOTTOM = 4, CUT_TOP = 8;
-unsigned planCutSides(const PlanMode& mode);
-
 enum TrackProblemKind {
   PROBLEM_NO_END_RECORD,       // no 'E' among the 40 records
   PROBLEM_START_PART_MISSING,  // no laid-out part carries the start part number
@@ -55,19 +35,20 @@ enum TrackProblemKind {
   // lane radius plus drift, which can then reach 0.
   PROBLEM_CLASS_ZERO,
   PROBLEM_COVER_PART_MISSING,  // a cover edge names a part that no laid-out part carries
-  PROBLEM_DOES_NOT_FIT,        // plate or marks cut off in one of the modes
+  PROBLEM_DOES_NOT_FIT,        // plate or marks cut off in one of the modes (plan/plan_fit.h)
   PROBLEM_DOES_NOT_CLOSE,      // the last part does not end on part 1's start pose
 };
 
 struct TrackProblem {
   TrackProblemKind kind;
   int16_t partNumber;  // the part concerned, 0 when none
-  int16_t detail;      // the cover edge (0 or 1), or the index into PLAN_MODES
+  int16_t detail;      // the cover edge (0 or 1), or the index into PLAN_MODES (plan/plan_fit.h)
   unsigned cutSides;   // CUT_* bits for PROBLEM_DOES_NOT_FIT
 };
 
-// Fills up to capacity problems of the laid-out track; returns how many
-// were found (also beyond capacity).
+// Fills up to capacity problems of the laid-out track, in the order of their
+// kinds, the plan's fit left out; returns how many were found (also beyond
+// capacity).
 int findTrackProblems(TrackProblem* problems, int capacity);
 
 // Two stretches of roadway that touch although they lie far apart along the

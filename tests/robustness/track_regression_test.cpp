@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fatal_guard.h"
+#include "plan/plan_fit.h"
 #include "track/section_reader.h"
 #include "track/track.h"
 #include "track/track_check.h"

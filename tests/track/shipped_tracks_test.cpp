@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "plan/plan_fit.h"
 #include "program_end.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "plan/plan_fit.h"
 #include "track/track.h"
 #include "track/track_geometry.h"
 #include "track_builder.h"

@@ -20,6 +20,7 @@
 #include "raster/screen.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
+#include "support/console_format.h"
 #include "support/cp437.h"
 #include "support/key_input.h"
 
@@ -163,25 +164,10 @@ void clreol() {
 }
 
 void conPrintf(const char* format, ...) {
-  char small[512];
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(small, sizeof small, format, args);
+  formatForConsole(writeConverted, format, args);
   va_end(args);
-  if (length < 0) {
-    va_end(copy);
-    return;
-  }
-  if (static_cast<size_t>(length) < sizeof small) {
-    writeConverted(small, static_cast<size_t>(length));
-  } else {
-    std::string big(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(big.data(), big.size(), format, copy);
-    writeConverted(big.data(), static_cast<size_t>(length));
-  }
-  va_end(copy);
 }
 
 void conWrite(const char* text) { writeConverted(text, std::strlen(text)); }

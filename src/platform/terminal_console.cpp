@@ -19,6 +19,7 @@
 #include "platform/window_text_console.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
+#include "support/console_format.h"
 #include "support/cp437.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
@@ -146,13 +147,7 @@ void restoreTerminal() {
 [[noreturn]] void endAtOnce(int sig) {
   if (term.rawActive) setTerminal(&term.saved);
   writeEmergencyNote();
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  raiseWithDefaultAction(sig);
 }
 
 // The first ending signal asks the program to end at its next safe point,
@@ -377,25 +372,10 @@ void clreol() {
 }
 
 void conPrintf(const char* format, ...) {
-  char small[512];
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(small, sizeof small, format, args);
+  formatForConsole(writeConverted, format, args);
   va_end(args);
-  if (length < 0) {
-    va_end(copy);
-    return;
-  }
-  if (static_cast<size_t>(length) < sizeof small) {
-    writeConverted(small, static_cast<size_t>(length));
-  } else {
-    std::string big(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(big.data(), big.size(), format, copy);
-    writeConverted(big.data(), static_cast<size_t>(length));
-  }
-  va_end(copy);
 }
 
 void conWrite(const char* text) { writeConverted(text, std::strlen(text)); }

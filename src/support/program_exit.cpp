@@ -51,13 +51,7 @@ int checkStandardOutput(int status) {
 
 [[noreturn]] void endBySignal(int sig) {
   std::fflush(nullptr);
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
-  _exit(128 + sig);  // a signal that does not end a process by default
+  raiseWithDefaultAction(sig);
 }
 
 }  // namespace
@@ -121,4 +115,14 @@ void programExit(int status) {
   if (exitState.endSignal != 0) endBySignal(exitState.endSignal);
   if (exitState.withoutLibraryExit) _exit(status);
   std::exit(status);
+}
+
+void raiseWithDefaultAction(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);  // a signal that does not end a process by default
 }

@@ -40,6 +40,9 @@ void noteExitFailure(int status);
 bool requestEndBySignal(int signal);
 // The signal that ends the program, 0 while none does.
 int endSignal();
+// Ends the process by sig with its default action, as if it had not been
+// caught, so the parent sees the signal; async-signal-safe.
+[[noreturn]] void raiseWithDefaultAction(int sig);
 // At a safe point (the key queue asks before and after every wait for
 // keys): when a signal asked the program to end, it ends here, through
 // programExit and all its clean-ups.

@@ -49,8 +49,9 @@ Timings parseTimings(const std::string& text) {
   return t;
 }
 
-ProgramResult runTimed(const std::string& script, const std::string& timings) {
-  const std::string scriptPath = FOLDER + "/timings_script.txt";
+// name: the script's file of the test's own, as CTest runs the cases side by side.
+ProgramResult runTimed(const std::string& name, const std::string& script, const std::string& timings) {
+  const std::string scriptPath = FOLDER + "/timings_script_" + name + ".txt";
   writeFile(scriptPath, script);
   std::remove(timings.c_str());
   ProgramRun run = programRun(builtExecutable(), {"--headless", "--script", scriptPath, "--timings", timings});
@@ -61,7 +62,7 @@ ProgramResult runTimed(const std::string& script, const std::string& timings) {
 
 TEST(RunTimings, EveryPhaseInOrderAndEveryRaceFrameOnce) {
   const std::string path = FOLDER + "/timings_race.txt";
-  const ProgramResult run = runTimed("keys 4\nat 2 B\nat 180 W\nat 180.1 O\nend 900\n", path);
+  const ProgramResult run = runTimed("race", "keys 4\nat 2 B\nat 180 W\nat 180.1 O\nend 900\n", path);
   ASSERT_EQ(run.status, 0) << run.err;
   const Timings t = parseTimings(readFile(path));
   EXPECT_EQ(t.phaseOrder, (std::vector<std::string>{"main", "database", "layout", "plan", "race", "exit"}));
@@ -85,7 +86,7 @@ TEST(RunTimings, EveryPhaseInOrderAndEveryRaceFrameOnce) {
 }
 
 TEST(RunTimings, APathThatCannotBeWrittenStopsTheProgramBeforeItStarts) {
-  const ProgramResult run = runTimed("keys 4\nend 10\n", FOLDER + "/no-such-folder/timings.txt");
+  const ProgramResult run = runTimed("unwritable", "keys 4\nend 10\n", FOLDER + "/no-such-folder/timings.txt");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("cannot write the timings"), std::string::npos) << run.err;
   EXPECT_EQ(run.out.find("Welche Bahn"), std::string::npos);

@@ -11,8 +11,11 @@
 #                building one into build-bench/
 #
 # Figures (track 4, the largest plan; a two-player race at the slow level):
-#   window, under Xvfb (1600 x 1200 x 24, as xvfb-run starts it for the tests),
-#   at 60 frames per second, keys from a script:
+#   window, under Xvfb (1600 x 1200 x 24, as xvfb-run starts it for the tests,
+#   but told not to reset when its last client leaves: a desktop's X server
+#   never does, and a run started during the reset waits tens of
+#   milliseconds for it), at 60 frames per second, keys from a script, a
+#   second's pause before each run:
 #     CPU share of one core while racing, and idle in the menu (the process's
 #     own user and system time over a stretch of the run, from /proc);
 #     start to the first frame that shows the plan;
@@ -107,7 +110,9 @@ if [ -n "$inner" ]; then
   tavo=$(cat "$work/tavo-path")
   runs=$(cat "$work/runs")
   for _ in $(seq "$runs"); do
+    sleep 1
     window_run racing "$work/racing.txt" 8 23 >>"$work/window-figures.txt"
+    sleep 1
     window_run idle "$work/idle.txt" 5 19 >>"$work/window-figures.txt"
   done
   exit 0
@@ -177,8 +182,8 @@ for _ in $(seq "$((5 * runs))"); do
     >>"$work/headless-figures.txt"
 done
 
-echo "Window runs under Xvfb (about $((45 * runs)) s) ..." >&2
-xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" --inside-display "$work"
+echo "Window runs under Xvfb (about $((47 * runs)) s) ..." >&2
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" bash "$0" --inside-display "$work"
 
 # min / median / max of each figure, in the order given.
 summary() {

@@ -88,14 +88,19 @@ namespace {
 // fill colour (even the border colour) cannot change what counts as region.
 // When a region pixel lies outside limit, nothing is painted: the search
 // stops there, so the memory it takes is bounded by limit (within the clip).
+//
+// The region is walked a row run at a time: a run reaches left and right to
+// the border, and the runs of the rows above and below that touch it are
+// walked next. Each run is taken once, when its first pixel is not yet
+// marked (a run is marked whole, so one mark tells).
 int fillRegion(long long seedX, long long seedY, int borderColour, const ClipRect& limit) {
   if (!gfx.open) return FLOOD_NOTHING;
   const ClipRect c = currentClip();
   if (seedX < c.left || seedX > c.right || seedY < c.top || seedY > c.bottom) return FLOOD_NOTHING;
   const Framebuffer& fb = gfx.screen;
   const auto border = static_cast<uint8_t>(borderColour & fb.maxColour);
-  auto pixelAt = [&](long long sx, long long sy) { return fb.pixels[static_cast<size_t>(sy) * fb.width + sx]; };
-  if (pixelAt(seedX, seedY) == border) return FLOOD_NOTHING;
+  const auto row = [&](long long sy) { return &fb.pixels[static_cast<size_t>(sy) * fb.width]; };
+  if (row(seedY)[seedX] == border) return FLOOD_NOTHING;
 
   // The part of the clip the region may cover.
   const int left = std::max(c.left, limit.left);
@@ -106,49 +111,41 @@ int fillRegion(long long seedX, long long seedY, int borderColour, const ClipRec
   const int w = right - left + 1;
   const int h = bottom - top + 1;
 
-  std::vector<uint8_t> inRegion(static_cast<size_t>(w) * h, 0);
-  std::vector<int> stack;
-  bool escapes = false;
-  auto push = [&](long long sx, long long sy) {
-    if (sx < c.left || sx > c.right || sy < c.top || sy > c.bottom) return;
-    if (pixelAt(sx, sy) == border) return;
-    if (sx < left || sx > right || sy < top || sy > bottom) {
-      escapes = true;
-      return;
-    }
-    const size_t k = static_cast<size_t>(sy - top) * w + (sx - left);
-    if (inRegion[k]) return;
-    inRegion[k] = 1;
-    stack.push_back(static_cast<int>(k));
+  struct Run {
+    int y, from, to;  // screen pixels, inclusive
   };
-  push(seedX, seedY);
-  while (!stack.empty() && !escapes) {
-    const int k = stack.back();
-    stack.pop_back();
-    const long long sx = left + k % w;
-    const long long sy = top + k / w;
-    push(sx + 1, sy);
-    push(sx - 1, sy);
-    push(sx, sy + 1);
-    push(sx, sy - 1);
-  }
-  if (escapes) return FLOOD_ESCAPES;
-
-  // Painted run by run along each row.
-  const int fillColour = currentFillColour();
-  for (int row = 0; row < h; ++row) {
-    const uint8_t* marks = &inRegion[static_cast<size_t>(row) * w];
-    for (int x = 0; x < w;) {
-      if (!marks[x]) {
-        ++x;
-        continue;
+  std::vector<uint8_t> inRegion(static_cast<size_t>(w) * h, 0);
+  std::vector<Run> runs;
+  std::vector<Run> seeds;  // a pixel of a run still to walk (from == to)
+  const auto marked = [&](int x, int y) { return inRegion[static_cast<size_t>(y - top) * w + (x - left)] != 0; };
+  seeds.push_back({static_cast<int>(seedY), static_cast<int>(seedX), static_cast<int>(seedX)});
+  while (!seeds.empty()) {
+    const Run seed = seeds.back();
+    seeds.pop_back();
+    if (marked(seed.from, seed.y)) continue;
+    const uint8_t* pixels = row(seed.y);
+    int from = seed.from;
+    int to = seed.from;
+    while (from > c.left && pixels[from - 1] != border) --from;
+    while (to < c.right && pixels[to + 1] != border) ++to;
+    if (from < left || to > right) return FLOOD_ESCAPES;
+    std::fill_n(&inRegion[static_cast<size_t>(seed.y - top) * w + (from - left)], to - from + 1, uint8_t{1});
+    runs.push_back({seed.y, from, to});
+    for (const int y : {seed.y - 1, seed.y + 1}) {
+      if (y < c.top || y > c.bottom) continue;
+      const uint8_t* next = row(y);
+      for (int x = from; x <= to; ++x) {
+        if (next[x] == border) continue;
+        if (y < top || y > bottom) return FLOOD_ESCAPES;
+        if (!marked(x, y)) seeds.push_back({y, x, x});
+        while (x < to && next[x + 1] != border) ++x;  // the rest of this run
       }
-      const int runStart = x;
-      while (x < w && marks[x]) ++x;
-      putSpan(left + runStart - gfx.viewport.left, left + x - 1 - gfx.viewport.left, top + row - gfx.viewport.top,
-              fillColour, WRITE_COPY);
     }
   }
+
+  const int fillColour = currentFillColour();
+  for (const Run& r : runs)
+    putSpan(r.from - gfx.viewport.left, r.to - gfx.viewport.left, r.y - gfx.viewport.top, fillColour, WRITE_COPY);
   return FLOOD_FILLED;
 }
 

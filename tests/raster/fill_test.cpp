@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "graphics_fixture.h"
+#include "raster/graphics_state.h"
 #include "raster/screen.h"
 
 namespace {
@@ -311,3 +312,100 @@ TEST_F(HeadlessVga, FloodfillWithinCountsOnlyTheClippedRegion) {
 }
 
 }  // namespace
+
+// The region a boundary fill must find, pixel by pixel as the definition
+// says: the 4-connected non-border pixels of the clip that hold the seed
+// (screen pixels). Nothing when the seed is a border pixel or outside the
+// clip; "escapes" when a region pixel lies outside the limit.
+struct ExpectedFill {
+  int result = FLOOD_NOTHING;
+  std::vector<uint8_t> pixels;
+};
+
+ExpectedFill referenceFill(std::vector<uint8_t> pixels, int width, int height, int seedX, int seedY, int border,
+                           int fill, int clipL, int clipT, int clipR, int clipB, int limL, int limT, int limR,
+                           int limB) {
+  ExpectedFill e{FLOOD_NOTHING, pixels};
+  const auto inClip = [&](int x, int y) { return x >= clipL && x <= clipR && y >= clipT && y <= clipB; };
+  const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
+  if (!inClip(seedX, seedY) || at(seedX, seedY) == border) return e;
+  std::vector<uint8_t> seen(pixels.size(), 0);
+  std::vector<std::pair<int, int>> todo{{seedX, seedY}};
+  seen[static_cast<size_t>(seedY) * width + seedX] = 1;
+  std::vector<std::pair<int, int>> region;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    region.push_back({x, y});
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+      const int nx = x + dx;
+      const int ny = y + dy;
+      if (nx < 0 || ny < 0 || nx >= width || ny >= height || !inClip(nx, ny)) continue;
+      uint8_t& s = seen[static_cast<size_t>(ny) * width + nx];
+      if (s || at(nx, ny) == border) continue;
+      s = 1;
+      todo.push_back({nx, ny});
+    }
+  }
+  for (const auto& [x, y] : region)
+    if (x < limL || x > limR || y < limT || y > limB) {
+      e.result = FLOOD_ESCAPES;
+      return e;
+    }
+  for (const auto& [x, y] : region) e.pixels[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(fill);
+  e.result = FLOOD_FILLED;
+  return e;
+}
+
+// Noise of border pixels makes regions of every shape: runs that fork and
+// join, pockets, U-turns upwards and downwards, regions cut by the viewport
+// and the limit. Each case is drawn from its own seed, so a failure names
+// the picture.
+TEST_F(HeadlessVga, FloodfillFindsTheRegionTheDefinitionGivesOnNoise) {
+  const int w = screenWidth();
+  const int h = screenHeight();
+  for (unsigned round = 1; round <= 120; ++round) {
+    unsigned state = round * 2654435761u;
+    const auto next = [&](int n) {
+      state = state * 1103515245u + 12345u;
+      return static_cast<int>((state >> 8) % static_cast<unsigned>(n));
+    };
+    setviewport(0, 0, w - 1, h - 1, 1);
+    cleardevice();
+    // A patch of noise (a third to three fifths border pixels: regions that
+    // run through the patch and regions that are closed pockets)
+    // around the middle, in two colours besides the border's.
+    const int density = 30 + next(30);
+    for (int y = 100; y < 300; ++y)
+      for (int x = 150; x < 450; ++x) putPixel(x, y, next(100) < density ? 15 : 1 + next(2), WRITE_COPY);
+    const int vl = 140 + next(60);
+    const int vt = 90 + next(60);
+    const int vr = vl + 60 + next(250);
+    const int vb = vt + 40 + next(160);
+    const bool clip = next(4) != 0;
+    setviewport(vl, vt, vr, vb, clip ? 1 : 0);
+    const int clipL = clip ? vl : 0;
+    const int clipT = clip ? vt : 0;
+    const int clipR = clip ? vr : w - 1;
+    const int clipB = clip ? vb : h - 1;
+    const int sx = next(vr - vl + 21) - 10;  // now and then outside the viewport
+    const int sy = next(vb - vt + 21) - 10;
+    const bool within = next(2) == 0;
+    const int ll = sx - next(60);
+    const int lt = sy - next(40);
+    const int lr = sx + next(60);
+    const int lb = sy + next(40);
+    const std::vector<uint8_t> before = screenPixels();
+    const ExpectedFill expected = within ? referenceFill(before, w, h, vl + sx, vt + sy, 15, 4, clipL, clipT, clipR,
+                                                         clipB, vl + ll, vt + lt, vl + lr, vt + lb)
+                                         : referenceFill(before, w, h, vl + sx, vt + sy, 15, 4, clipL, clipT, clipR,
+                                                         clipB, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    setfillstyle(FILL_SOLID, 4);
+    if (within)
+      EXPECT_EQ(floodfillWithin(sx, sy, 15, ll, lt, lr, lb), expected.result) << "round " << round;
+    else
+      floodfill(sx, sy, 15);
+    ASSERT_EQ(screenPixels(), expected.pixels)
+        << "round " << round << ": " << describeDifferences(screenPixels(), expected.pixels);
+  }
+}

@@ -1,16 +1,32 @@
 #include "platform/display_connection.h"
 
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
+
+#include "platform/sdl_library.h"
 
 namespace {
 
-// Xlib's handler types, with the display as an opaque pointer: the library
-// is the one SDL has loaded, found at run time, so tavo needs neither its
-// headers nor a link to it, and works the same where SDL uses no X at all.
+// Xlib's functions with the display as an opaque pointer: the library is
+// the one SDL has loaded, found at run time, so tavo needs no link to it
+// and works the same where SDL uses no X at all.
 using IoErrorHandler = int (*)(void* display);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
+using DisplayCall = int (*)(void* display);  // Display* in Xlib
+using EventsQueued = int (*)(void* display, int mode);
+constexpr int QUEUED_ALREADY = 0;  // Xlib's QueuedAlready: count, read nothing
 
 void (*lostHandler)() = nullptr;
+
+struct XInput {
+  void* display = nullptr;
+  int socket = -1;
+  EventsQueued eventsQueued = nullptr;
+  bool sentSincePump = true;
+};
+
+XInput xInput;
 
 int onIoError(void*) {
   // Nothing may touch the display again; the handler leaves through the
@@ -19,13 +35,45 @@ int onIoError(void*) {
   return 0;
 }
 
+// A function of the Xlib that SDL loaded, or nullptr.
+void* xlibFunction(const char* name) {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return nullptr;  // no X connection in this process
+  void* function = dlsym(xlib, name);
+  dlclose(xlib);  // only drops the reference taken here; SDL keeps it loaded
+  return function;
+}
+
 }  // namespace
 
 void watchDisplayConnection(void (*onLost)()) {
   lostHandler = onLost;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (xlib == nullptr) return;  // no X connection in this process
-  auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  auto setHandler = reinterpret_cast<SetIoErrorHandler>(xlibFunction("XSetIOErrorHandler"));
   if (setHandler != nullptr) setHandler(onIoError);
-  dlclose(xlib);  // only drops the reference taken here; SDL keeps it loaded
+}
+
+void watchDisplayInput(SDL_Window* window) {
+  xInput = XInput{};
+  if (window == nullptr) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (sdl.SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XInput found;
+  found.display = info.info.x11.display;
+  found.eventsQueued = reinterpret_cast<EventsQueued>(xlibFunction("XEventsQueued"));
+  auto connectionNumber = reinterpret_cast<DisplayCall>(xlibFunction("XConnectionNumber"));
+  if (found.display == nullptr || found.eventsQueued == nullptr || connectionNumber == nullptr) return;
+  found.socket = connectionNumber(found.display);
+  if (found.socket >= 0) xInput = found;
+}
+
+void displayRequestsSent() { xInput.sentSincePump = true; }
+
+void displayPumped() { xInput.sentSincePump = false; }
+
+bool displayMayHaveInput() {
+  if (xInput.display == nullptr || xInput.sentSincePump) return true;
+  if (xInput.eventsQueued(xInput.display, QUEUED_ALREADY) > 0) return true;
+  pollfd socket{xInput.socket, POLLIN, 0};
+  return poll(&socket, 1, 0) != 0;  // readable, hung up, or an error
 }

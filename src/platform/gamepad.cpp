@@ -174,6 +174,12 @@ void gamepadsPoll(Uint64 nowMs) {
   }
 }
 
+bool gamepadsConnected() {
+  for (const Pad& p : pads.slot)
+    if (p.controller != nullptr) return true;
+  return false;
+}
+
 int gamepadLane(SDL_JoystickID id) {
   const Pad* p = padOf(id);
   return p != nullptr ? laneOf(*p) : -1;

@@ -40,5 +40,8 @@ void gamepadsClose();
 bool gamepadHandleEvent(const SDL_Event& event);
 // Repeats held keys that are due at nowMs.
 void gamepadsPoll(Uint64 nowMs);
+// Whether a pad is plugged in and open: its buttons come through SDL's
+// event pump, not through the display's connection.
+bool gamepadsConnected();
 // The lane of the pad with this joystick instance, or -1.
 int gamepadLane(SDL_JoystickID id);

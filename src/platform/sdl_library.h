@@ -10,6 +10,12 @@
 
 #include <SDL.h>
 
+// SDL_syswm.h would bring Xlib's macros (None, Bool, Status) into every
+// file of the window; only the one that asks for the X connection includes
+// it, and this is the same declaration.
+struct SDL_SysWMinfo;
+extern "C" DECLSPEC SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+
 #include <string>
 
 #define TAVO_SDL_FUNCTIONS(X)        \
@@ -26,8 +32,10 @@
   X(SDL_GetError)                    \
   X(SDL_GetQueuedAudioSize)          \
   X(SDL_GetTicks64)                  \
+  X(SDL_HasEvents)                   \
   X(SDL_GetWindowFlags)              \
   X(SDL_GetWindowSurface)            \
+  X(SDL_GetWindowWMInfo)             \
   X(SDL_HideWindow)                  \
   X(SDL_InitSubSystem)               \
   X(SDL_IsGameController)            \

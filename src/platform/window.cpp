@@ -34,6 +34,11 @@ namespace {
 // shows the screen this often.
 constexpr Uint32 IDLE_PRESENT_MS = 100;
 constexpr Uint32 KEY_WAIT_MS = 50;
+// SDL's event pump also looks for pads being plugged in, and an input
+// method may answer a key over its own connection a little later: the pump
+// runs at least this often, and after any event, every time for a while.
+constexpr Uint64 PUMP_AT_LEAST_MS = 100;
+constexpr Uint64 PUMP_AFTER_EVENT_MS = 1000;
 constexpr int CLOSE_ESC_PRESSES = 3;  // enough to leave a race, the menu and the program
 
 struct Window {
@@ -53,6 +58,9 @@ struct Window {
   bool needsRedraw = true;  // the whole window, borders too (new, exposed, resized)
   bool repeating = false;   // the latest key-down was the key's auto-repeat
   Uint64 lastPresentMs = 0;
+  Uint64 lastPumpMs = 0;   // the latest full round of SDL's event pump
+  Uint64 lastEventMs = 0;  // the latest event it brought
+  int pumpRounds = 0;
   int scale = 0;
   SDL_Rect picture{};          // where the framebuffer lands in the surface
   Uint32 colours[16] = {};     // the palette in the surface's pixel format
@@ -75,6 +83,7 @@ Window win;
 // the broken connection again). What the player made, the report and the
 // terminal are seen to by the program's end.
 [[noreturn]] void displayLost() {
+  watchDisplayInput(nullptr);
   win.window = nullptr;
   win.surface = nullptr;
   win.videoInitialised = false;
@@ -126,7 +135,6 @@ bool initVideo(std::string& error) {
     return false;
   }
   win.videoInitialised = true;
-  gamepadsOpen();
   if (driver == "x11") watchDisplayConnection(displayLost);
   return true;
 }
@@ -257,6 +265,7 @@ void drawWholeWindow() {
   win.needsRedraw = false;
   win.lastUpdate.assign(1, SDL_Rect{0, 0, win.surface->w, win.surface->h});
   sdl.SDL_UpdateWindowSurface(win.window);
+  displayRequestsSent();
 }
 
 // The rectangles of the box whose pixels differ from what the window shows:
@@ -327,8 +336,9 @@ void present() {
     if (out.w > 0 && out.h > 0) win.lastUpdate.push_back(out);
   }
   if (SDL_MUSTLOCK(win.surface)) sdl.SDL_UnlockSurface(win.surface);
-  if (!win.lastUpdate.empty())
-    sdl.SDL_UpdateWindowSurfaceRects(win.window, win.lastUpdate.data(), static_cast<int>(win.lastUpdate.size()));
+  if (win.lastUpdate.empty()) return;
+  sdl.SDL_UpdateWindowSurfaceRects(win.window, win.lastUpdate.data(), static_cast<int>(win.lastUpdate.size()));
+  displayRequestsSent();
 }
 
 void closeByUser() {
@@ -339,6 +349,7 @@ void closeByUser() {
   for (int i = 0; i < CLOSE_ESC_PRESSES; ++i) keyQueuePush(KEY_ESC);
   keyQueueClose();
   sdl.SDL_HideWindow(win.window);
+  displayRequestsSent();
 }
 
 void savePicture() {
@@ -353,12 +364,32 @@ void savePicture() {
 void toggleFullScreen() {
   const bool full = (sdl.SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   sdl.SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  displayRequestsSent();
   win.needsRedraw = true;
 }
 
+// A frame in the menu, with nobody at the keys, would cost more in SDL's
+// event pump than in everything else: when the display has sent nothing,
+// no pad is plugged in and nothing has happened lately, the round is left
+// out.
+bool nothingToPump(Uint64 nowMs) {
+  if (nowMs - win.lastPumpMs >= PUMP_AT_LEAST_MS || nowMs - win.lastEventMs < PUMP_AFTER_EVENT_MS) return false;
+  if (gamepadsConnected() || sdl.SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+  return !displayMayHaveInput();
+}
+
 void pumpEvents() {
+  if (win.window == nullptr) return;
+  const Uint64 now = sdl.SDL_GetTicks64();
+  if (nothingToPump(now)) return;
+  win.lastPumpMs = now;
+  ++win.pumpRounds;
+  displayPumped();
   SDL_Event event;
-  while (win.window != nullptr && sdl.SDL_PollEvent(&event)) windowHandleEvent(event);
+  while (win.window != nullptr && sdl.SDL_PollEvent(&event)) {
+    win.lastEventMs = now;
+    windowHandleEvent(event);
+  }
 }
 
 void showIfDue(bool force) {
@@ -440,8 +471,12 @@ bool windowOpen(std::string& error) {
   sdl.SDL_ShowWindow(win.window);
   sdl.SDL_StartTextInput();
   setKeySource(windowKeyPoll);
-  windowBellOpen();
   present();
+  // After the first picture: the player sees the window sooner, and the
+  // pads and the bell are not wanted before it.
+  gamepadsOpen();
+  windowBellOpen();
+  watchDisplayInput(win.window);
   return true;
 }
 
@@ -455,6 +490,7 @@ void windowClose() {
   windowBellClose();
   setKeySource(nullptr);  // back to the terminal
   sdl.SDL_StopTextInput();
+  watchDisplayInput(nullptr);
   sdl.SDL_DestroyWindow(win.window);  // with its surface
   win.window = nullptr;
   win.surface = nullptr;
@@ -521,5 +557,7 @@ bool windowReadPixels(std::vector<uint32_t>& argb, int& width, int& height, SDL_
 const std::vector<SDL_Rect>& windowLastUpdate() { return win.lastUpdate; }
 
 bool windowClosedByUser() { return win.closedByUser; }
+
+int windowPumpRounds() { return win.pumpRounds; }
 
 SDL_Window* windowHandle() { return win.window; }

@@ -17,5 +17,7 @@ bool windowReadPixels(std::vector<uint32_t>& argb, int& width, int& height, SDL_
 const std::vector<SDL_Rect>& windowLastUpdate();
 // Whether the player closed the window.
 bool windowClosedByUser();
+// How many full rounds of SDL's event pump the window has run.
+int windowPumpRounds();
 // The open window, or nullptr.
 SDL_Window* windowHandle();

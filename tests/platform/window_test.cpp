@@ -4,12 +4,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "graphics_fixture.h"
+#include "own_x_server.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "raster/palette.h"
@@ -387,6 +389,55 @@ TEST_P(WindowShows, KbhitAndGetchReadTheWindowsEvents) {
   std::snprintf(e.text.text, sizeof e.text.text, "%s", "L");
   ASSERT_EQ(SDL_PushEvent(&e), 1);  // as the window system would deliver it
   EXPECT_EQ(getch(), 'L');
+}
+
+// The game looks for keys every frame. With nobody at the keys and nothing
+// on the display's connection the window leaves SDL's event pump out, but a
+// key typed then must arrive at the next look, not at the pump's next round
+// of its own. On an X server of the test's own: other tests' windows would
+// send this one events.
+TEST_P(WindowShows, AKeyAfterAQuietSpellArrivesAtTheNextLook) {
+  if (std::string(GetParam().videoDriver) != "x11") GTEST_SKIP() << "only an X connection is watched between rounds";
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "no xdotool";
+  const std::string xvfb = findXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "no Xvfb";
+  OwnXServer server;
+  ASSERT_TRUE(server.start(xvfb));
+  const std::string shared = std::getenv("DISPLAY");
+  struct Restore {
+    std::string display;
+    ~Restore() {
+      closegraph();  // while the test's server is still there
+      setenv("DISPLAY", display.c_str(), 1);
+    }
+  } restore{shared};
+  setenv("DISPLAY", server.display.c_str(), 1);
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  const std::string window =
+      "$(DISPLAY=" + server.display + " xdotool search --pid " + std::to_string(getpid()) + " | head -n 1)";
+  const auto lookEachFrame = [](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      EXPECT_FALSE(kbhit());
+      usleep(16000);
+    }
+  };
+  lookEachFrame(80);  // past the spell in which any event keeps the pump going
+  const int before = windowPumpRounds();
+  lookEachFrame(30);
+  EXPECT_LE(windowPumpRounds() - before, 10) << "the pump ran every frame while nothing came";
+  // Right after a round of its own, so that only the look at the connection
+  // can bring the key in before the next one.
+  const int rounds = windowPumpRounds();
+  while (windowPumpRounds() == rounds) {
+    EXPECT_FALSE(kbhit());
+    usleep(1000);
+  }
+  ASSERT_EQ(std::system(("DISPLAY=" + server.display + " xdotool key --window " + window + " q").c_str()), 0);
+  const auto typed = std::chrono::steady_clock::now();
+  while (!kbhit() && std::chrono::steady_clock::now() - typed < std::chrono::seconds(1)) usleep(2000);
+  const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed);
+  EXPECT_LT(late.count(), 50) << "the key waited for the pump's own round";
+  EXPECT_EQ(drainKeys(), (std::vector<int>{'q'}));
 }
 
 TEST_P(WindowShows, ClosingTheWindowQuitsLikeEscAndEndsTheInput) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -273,6 +274,24 @@ void drawWholeWindow() {
 // them into the shadow.
 constexpr int MAX_BANDS = 16;
 
+// The first and last column in from..to where two rows differ, eight
+// columns at a time; false when they are the same there.
+bool differingColumns(const uint8_t* now, const uint8_t* before, int from, int to, int& first, int& last) {
+  if (std::memcmp(now + from, before + from, static_cast<size_t>(to - from + 1)) == 0) return false;
+  const auto word = [](const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  first = from;
+  while (first + 8 <= to + 1 && word(now + first) == word(before + first)) first += 8;
+  while (now[first] == before[first]) ++first;
+  last = to;
+  while (last - 7 >= first && word(now + last - 7) == word(before + last - 7)) last -= 8;
+  while (now[last] == before[last]) --last;
+  return true;
+}
+
 int changedBands(const DirtyBox& box, SDL_Rect* bands) {
   const Framebuffer& fb = gfx.screen;
   int count = 0;
@@ -280,14 +299,12 @@ int changedBands(const DirtyBox& box, SDL_Rect* bands) {
   for (int y = box.top; y <= box.bottom; ++y) {
     const uint8_t* now = &fb.pixels[static_cast<size_t>(y) * fb.width];
     uint8_t* before = &win.shown[static_cast<size_t>(y) * fb.width];
-    int first = box.left;
-    while (first <= box.right && now[first] == before[first]) ++first;
-    if (first > box.right) {
+    int first = 0;
+    int last = 0;
+    if (!differingColumns(now, before, box.left, box.right, first, last)) {
       open = false;
       continue;
     }
-    int last = box.right;
-    while (now[last] == before[last]) --last;
     std::memcpy(before + first, now + first, static_cast<size_t>(last - first + 1));
     if (open) {
       SDL_Rect& b = bands[count - 1];

@@ -262,6 +262,34 @@ TEST_P(WindowShows, OnlyWhatChangedGoesToTheDisplayAndNothingWhenNothingChanged)
   EXPECT_TRUE(sameRects(presentAndTakeUpdate(), {{0, 0, 640, 480}}));
 }
 
+// The box of what was written can be far wider than what changed (a car
+// erased and drawn again beside the counter that ticked): the update holds
+// the changed columns exactly, wherever they begin and however many.
+TEST_P(WindowShows, TheUpdateHoldsExactlyTheChangedColumns) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  std::vector<uint32_t> argb;
+  int outW = 0;
+  int outH = 0;
+  SDL_Rect pic{};
+  ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
+  if (outW != 640 || outH != 480) GTEST_SKIP() << "the window system chose " << outW << "x" << outH;
+  settle();
+  int y = 10;
+  for (int start = 0; start < 18; ++start) {
+    for (const int width : {1, 2, 7, 8, 9, 15, 16, 17, 40}) {
+      const int left = 200 + start;
+      setwritemode(WRITE_XOR);
+      setcolor(3);
+      line(0, y, 639, y);  // written twice: the whole row in the box, unchanged
+      line(0, y, 639, y);
+      setfillstyle(FILL_SOLID, 1 + (y % 14));
+      bar(left, y, left + width - 1, y);
+      EXPECT_TRUE(sameRects(presentAndTakeUpdate(), {{left, y, width, 1}})) << "from " << left << ", " << width;
+      y += 2;
+    }
+  }
+}
+
 TEST_P(WindowShows, FramesOfChangesShowWhatTheWholePictureShows) {
   struct Size {
     int w, h;

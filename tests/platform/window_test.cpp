@@ -225,6 +225,22 @@ std::vector<SDL_Rect> presentAndTakeUpdate() {
   return windowLastUpdate();
 }
 
+// At scale 1 window and picture are the framebuffer's 640 x 480: "" once the
+// window has that size and has settled, else the size the window system chose.
+std::string unscaledAndSettled() {
+  std::vector<uint32_t> argb;
+  int outW = 0;
+  int outH = 0;
+  SDL_Rect pic{};
+  if (!windowReadPixels(argb, outW, outH, pic)) {
+    ADD_FAILURE() << "the window's pixels cannot be read";
+    return "no pixels";
+  }
+  if (outW != 640 || outH != 480) return "the window system chose " + std::to_string(outW) + "x" + std::to_string(outH);
+  settle();
+  return "";
+}
+
 bool sameRects(const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -233,14 +249,9 @@ bool sameRects(const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b) {
 }
 
 TEST_P(WindowShows, OnlyWhatChangedGoesToTheDisplayAndNothingWhenNothingChanged) {
-  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));  // scale 1: window and picture are 640 x 480
-  std::vector<uint32_t> argb;
-  int outW = 0;
-  int outH = 0;
-  SDL_Rect pic{};
-  ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
-  if (outW != 640 || outH != 480) GTEST_SKIP() << "the window system chose " << outW << "x" << outH;
-  settle();
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  const std::string why = unscaledAndSettled();
+  if (!why.empty()) GTEST_SKIP() << why;
   EXPECT_TRUE(presentAndTakeUpdate().empty());
   setfillstyle(FILL_SOLID, 4);
   bar(10, 20, 29, 39);
@@ -267,13 +278,8 @@ TEST_P(WindowShows, OnlyWhatChangedGoesToTheDisplayAndNothingWhenNothingChanged)
 // the changed columns exactly, wherever they begin and however many.
 TEST_P(WindowShows, TheUpdateHoldsExactlyTheChangedColumns) {
   ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
-  std::vector<uint32_t> argb;
-  int outW = 0;
-  int outH = 0;
-  SDL_Rect pic{};
-  ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
-  if (outW != 640 || outH != 480) GTEST_SKIP() << "the window system chose " << outW << "x" << outH;
-  settle();
+  const std::string why = unscaledAndSettled();
+  if (!why.empty()) GTEST_SKIP() << why;
   int y = 10;
   for (int start = 0; start < 18; ++start) {
     for (const int width : {1, 2, 7, 8, 9, 15, 16, 17, 40}) {

@@ -477,6 +477,7 @@ bool windowOpen(std::string& error) {
   if (!initVideo(error)) return false;
   win.closedByUser = false;
   win.needsRedraw = true;
+  win.repeating = false;  // no key is held in a new window
   if (!createWindow(error)) {
     if (win.surfaceThroughGpu) return false;
     // Once more with the surface that SDL keeps in a texture.

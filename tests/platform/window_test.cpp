@@ -415,6 +415,20 @@ TEST_P(WindowShows, AHeldKeyIsOnePress) {
   EXPECT_EQ(drainKeys(), (std::vector<int>{'q', 27, 'w'}));
 }
 
+// A window closed while a key repeated (its release never came): the next
+// window starts with no key held and takes the first text it is given (an
+// input method's text comes without a key-down of its own).
+TEST_P(WindowShows, ANewWindowHoldsNoKeyOfTheLastOne) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  sendKey(SDLK_q);
+  sendRepeat(SDLK_q, "q");
+  closegraph();
+  keyQueueReset();
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  sendText("w");
+  EXPECT_EQ(drainKeys(), (std::vector<int>{'w'}));
+}
+
 TEST_P(WindowShows, KbhitAndGetchReadTheWindowsEvents) {
   ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
   EXPECT_FALSE(kbhit());

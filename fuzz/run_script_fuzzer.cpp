@@ -7,6 +7,7 @@
 #include <string>
 
 #include "session/run_script.h"
+#include "support/int_math.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ void checkScript(const RunScript& s) {
   int32_t previous = scriptSecondAt(s, 0);
   for (int32_t frame : {1, 2, 59, 60, 61, 1000, SCRIPT_MAX_FRAME / 2, SCRIPT_MAX_FRAME}) {
     int32_t now = scriptSecondAt(s, frame);
-    if (s.seconds.empty() && static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(previous)) < 0)
-      std::abort();
+    if (s.seconds.empty() && wrapSub32(now, previous) < 0) std::abort();
     previous = now;
   }
   for (const ScriptSecond& sec : s.seconds) {

@@ -7,8 +7,6 @@
 #include "support/console.h"
 #include "support/key_input.h"
 
-FailureSeam failureSeam;
-
 void installFailureSeam() {
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
   // The buffer of stdout comes to life here, not inside a measured input.

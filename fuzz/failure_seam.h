@@ -8,12 +8,6 @@
 
 #include "support/exit_seam.h"
 
-struct FailureSeam {
-  int failures;  // how many inputs ended in a failure (for a sanity check)
-};
-
-extern FailureSeam failureSeam;
-
 // Sends the program's standard output to /dev/null and closes the key queue, so that a report asking for a key never
 // waits (the end of input counts as E there). Call once, from LLVMFuzzerInitialize.
 void installFailureSeam();
@@ -29,6 +23,5 @@ template <typename Fn>
 int runThroughSeam(Fn work) {
   const CaughtEnd end = runCatchingProgramEnd(work);
   if (!end.ended) return -1;
-  ++failureSeam.failures;
   return end.status;
 }

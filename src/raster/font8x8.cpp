@@ -1612,10 +1612,3 @@ constexpr std::array<Glyph, 256> FONT = buildFont();
 }  // namespace
 
 const Glyph& glyphFor(unsigned char code) { return FONT[code]; }
-
-bool fontHasGlyph(unsigned char code) {
-  // Every byte has its glyph; 0, the blank and 255 (the blank that does not
-  // break a line) draw nothing.
-  (void)code;
-  return true;
-}

@@ -13,4 +13,3 @@ struct Glyph {
 
 // The glyph of a code page 437 byte: all 256 are drawn (0, 32 and 255 blank).
 const Glyph& glyphFor(unsigned char code);
-bool fontHasGlyph(unsigned char code);

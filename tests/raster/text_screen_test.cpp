@@ -155,8 +155,7 @@ TEST(TextScreenPicture, EveryCellIsItsGlyphAtDoubleHeightWithTheCursorBelow) {
   textScreenReset();
   // Every byte the font has, spread over the screen, and the cursor after them.
   std::string all;
-  for (int c = 32; c < 256; ++c)
-    if (c != 0x7F || fontHasGlyph(0x7F)) all += static_cast<char>(c);
+  for (int c = 32; c < 256; ++c) all += static_cast<char>(c);
   textScreenWriteText("Welche Bahn (1-9) ? \n");
   textScreenWrite(all.data(), all.size());
   Framebuffer fb;

@@ -1570,14 +1570,13 @@ constexpr Glyph accented(const Glyph& base, bool capital, Accent accent) {
     g.rows[7] = rowBits("...##...");
     return g;
   }
+  g.rows[0] = rowBits(MARKS[accent][0]);
   if (capital) {
     const uint8_t squeezed[6] = {base.rows[0], base.rows[1], base.rows[3], base.rows[4], base.rows[5], base.rows[6]};
     for (int y = 0; y < 6; ++y) g.rows[y + 1] = squeezed[y];
     g.rows[7] = 0;
-    g.rows[0] = rowBits(accent == TILDE ? "..##.#.." : MARKS[accent][0]);
     return g;
   }
-  g.rows[0] = rowBits(MARKS[accent][0]);
   g.rows[1] = rowBits(MARKS[accent][1]);
   return g;
 }

@@ -121,7 +121,7 @@ void sampleCentreLine() {
   double total = 0;
   for (int16_t index = 1; index <= count; ++index) {
     const TrackPart& part = track.parts[index];
-    double arc = std::fabs(part.arcAngle * std::numbers::pi / 180.0 * part.radius[1]);
+    double arc = std::fabs(radiansOf(part.arcAngle) * part.radius[1]);
     total += std::fabs(static_cast<double>(part.straightLength)) + arc;
   }
   double step = std::fmax(SAMPLE_STEP_MM, total / (MAX_SAMPLES - 2 * MAX_PARTS));
@@ -137,7 +137,7 @@ void sampleCentreLine() {
     }
     along += std::fabs(length);
     double radius = part.radius[1];
-    double turned = std::fabs(part.arcAngle * std::numbers::pi / 180.0 * radius);
+    double turned = std::fabs(radiansOf(part.arcAngle) * radius);
     int arcSteps = static_cast<int>(turned / step) + 1;
     // The polar angle of the arc's start as seen from its centre.
     double sign = part.turn == 'R' ? -1.0 : 1.0;

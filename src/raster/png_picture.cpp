@@ -43,10 +43,7 @@ void pngWarning(png_structp, png_const_charp) {}
 
 bool writePalettePng(std::FILE* file, const uint8_t* indices, int width, int height, const Rgb* palette, int colours,
                      std::string& error) {
-  if (width <= 0 || height <= 0 || colours < 1 || colours > 256) {
-    error = "no picture to write";
-    return false;
-  }
+  if (!pngHasPicture(indices, width, height, colours, error)) return false;
   // Everything with a destructor lives outside the part that libpng may
   // leave by longjmp.
   std::vector<png_color> entries(static_cast<size_t>(colours));
@@ -54,7 +51,7 @@ bool writePalettePng(std::FILE* file, const uint8_t* indices, int width, int hei
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(indices + static_cast<size_t>(y) * width);
   // volatile: read after libpng may have left by longjmp.
-  volatile const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+  volatile const int bitDepth = pngBitDepth(colours);
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
   if (png == nullptr) {

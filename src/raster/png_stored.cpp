@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "raster/png_picture.h"
+
 namespace {
 
 constexpr size_t STORED_BLOCK_MAX = 65535;
@@ -51,11 +53,8 @@ void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 
 bool encodeStoredPalettePng(const uint8_t* indices, int width, int height, const Rgb* palette, int colours,
                             std::vector<uint8_t>& out, std::string& error) {
-  if (indices == nullptr || width <= 0 || height <= 0 || colours < 1 || colours > 256) {
-    error = "no picture to write";
-    return false;
-  }
-  const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+  if (!pngHasPicture(indices, width, height, colours, error)) return false;
+  const int bitDepth = pngBitDepth(colours);
   const int perByte = 8 / bitDepth;
   const size_t rowBytes = (static_cast<size_t>(width) + perByte - 1) / perByte;
 

@@ -114,22 +114,25 @@ int fillRegion(long long seedX, long long seedY, int borderColour, const ClipRec
   struct Run {
     int y, from, to;  // screen pixels, inclusive
   };
+  struct Seed {
+    int x, y;  // a pixel of a run still to walk
+  };
   std::vector<uint8_t> inRegion(static_cast<size_t>(w) * h, 0);
   std::vector<Run> runs;
-  std::vector<Run> seeds;  // a pixel of a run still to walk (from == to)
-  const auto marked = [&](int x, int y) { return inRegion[static_cast<size_t>(y - top) * w + (x - left)] != 0; };
-  seeds.push_back({static_cast<int>(seedY), static_cast<int>(seedX), static_cast<int>(seedX)});
+  std::vector<Seed> seeds;
+  const auto mark = [&](int x, int y) -> uint8_t& { return inRegion[static_cast<size_t>(y - top) * w + (x - left)]; };
+  seeds.push_back({static_cast<int>(seedX), static_cast<int>(seedY)});
   while (!seeds.empty()) {
-    const Run seed = seeds.back();
+    const Seed seed = seeds.back();
     seeds.pop_back();
-    if (marked(seed.from, seed.y)) continue;
+    if (mark(seed.x, seed.y) != 0) continue;
     const uint8_t* pixels = row(seed.y);
-    int from = seed.from;
-    int to = seed.from;
+    int from = seed.x;
+    int to = seed.x;
     while (from > c.left && pixels[from - 1] != border) --from;
     while (to < c.right && pixels[to + 1] != border) ++to;
     if (from < left || to > right) return FLOOD_ESCAPES;
-    std::fill_n(&inRegion[static_cast<size_t>(seed.y - top) * w + (from - left)], to - from + 1, uint8_t{1});
+    std::fill_n(&mark(from, seed.y), to - from + 1, uint8_t{1});
     runs.push_back({seed.y, from, to});
     for (const int y : {seed.y - 1, seed.y + 1}) {
       if (y < c.top || y > c.bottom) continue;
@@ -137,7 +140,7 @@ int fillRegion(long long seedX, long long seedY, int borderColour, const ClipRec
       for (int x = from; x <= to; ++x) {
         if (next[x] == border) continue;
         if (y < top || y > bottom) return FLOOD_ESCAPES;
-        if (!marked(x, y)) seeds.push_back({y, x, x});
+        if (mark(x, y) == 0) seeds.push_back({x, y});
         while (x < to && next[x + 1] != border) ++x;  // the rest of this run
       }
     }

@@ -84,14 +84,20 @@ void scriptKeyPoll(int mayWait) {
   if (mayWait) keyQueueClose();
 }
 
-void recordingFailed() {
+// Told once, whether a line or the final rename failed: the run goes on
+// to its report, and its status tells of the failure.
+void tellRecordingFailed() {
   session.recordFailed = true;
-  setEmergencyNote(nullptr);
   const bool replacing = !session.record.temporary.empty();
   std::fprintf(stderr, "\ntavo: cannot write the recording %s%s\n", replacingFileReason(session.record).c_str(),
                replacing ? "; an earlier file there stays as it was" : "");
-  replacingFileAbandon(session.record);
   noteExitFailure(EXIT_STATUS_FAILURE);
+}
+
+void recordingFailed() {
+  setEmergencyNote(nullptr);
+  tellRecordingFailed();
+  replacingFileAbandon(session.record);
 }
 
 void recordLine(const std::string& line) {
@@ -99,8 +105,7 @@ void recordLine(const std::string& line) {
   if (!replacingFileWrite(session.record, line + "\n")) recordingFailed();
 }
 
-void recordPromptKeys(const std::vector<int16_t>& codes) {
-  if (codes.empty()) return;
+std::string promptKeysLine(const std::vector<int16_t>& codes) {
   std::string line = "keys";
   // Appended piece by piece: " " + a temporary string makes GCC 12 warn
   // falsely of overlapping copies (-Wrestrict) in an optimised build.
@@ -108,7 +113,11 @@ void recordPromptKeys(const std::vector<int16_t>& codes) {
     line += ' ';
     line += scriptKeyToken(code);
   }
-  recordLine(line);
+  return line;
+}
+
+void recordPromptKeys(const std::vector<int16_t>& codes) {
+  if (!codes.empty()) recordLine(promptKeysLine(codes));
 }
 
 // Before the race the recorder sees the keys as they arrive from the terminal.
@@ -230,21 +239,27 @@ void finishRecording() {
   session.recordFinished = true;
   if (session.recordFailed) return;
   setEmergencyNote(nullptr);
-  const bool replacing = !session.record.temporary.empty();
-  if (!replacingFileCommit(session.record)) {
-    session.recordFailed = true;
-    std::fprintf(stderr, "\ntavo: cannot write the recording %s%s\n", replacingFileReason(session.record).c_str(),
-                 replacing ? "; an earlier file there stays as it was" : "");
-    noteExitFailure(EXIT_STATUS_FAILURE);
-  }
+  // A failed commit has removed the temporary file but still names it.
+  if (!replacingFileCommit(session.record)) tellRecordingFailed();
 }
 
 // Opened before the run, so that a path that cannot take the recording is
 // told at once and no played session is lost for it; the header is written
 // at once too, so that even a run killed at its start leaves a script.
+// A failure is only returned: the caller tells it.
 bool startRecording(const char* path, const std::vector<int16_t>& promptKeys, std::string& error) {
-  if (!replacingFileOpen(session.record, path, false)) {
+  std::string header = "# tavo session recording: replay with tavo --replay FILE\nclock 0\n";
+  // The frames per second of the session's time: the pace, or the virtual
+  // clock of a script played while recording, so that a replay counts the
+  // same times.
+  header += "pace " + std::to_string(raceResultsRate()) + "\n";
+  // A played script's keys go straight into the queue, past the terminal
+  // that the recorder watches; without them its recording replayed a run
+  // that never chose a track.
+  if (!promptKeys.empty()) header += promptKeysLine(promptKeys) + "\n";
+  if (!replacingFileOpen(session.record, path, false) || !replacingFileWrite(session.record, header)) {
     error = "cannot write the recording " + replacingFileReason(session.record);
+    replacingFileAbandon(session.record);
     return false;
   }
   session.recording = true;
@@ -252,20 +267,6 @@ bool startRecording(const char* path, const std::vector<int16_t>& promptKeys, st
     std::snprintf(emergencyNote, sizeof emergencyNote, "\ntavo: the recording so far is in %s\n",
                   session.record.temporary.c_str());
     setEmergencyNote(emergencyNote);
-  }
-  recordLine("# tavo session recording: replay with tavo --replay FILE");
-  recordLine("clock 0");
-  // The frames per second of the session's time: the pace, or the virtual
-  // clock of a script played while recording, so that a replay counts the
-  // same times.
-  recordLine("pace " + std::to_string(raceResultsRate()));
-  // A played script's keys go straight into the queue, past the terminal
-  // that the recorder watches; without them its recording replayed a run
-  // that never chose a track.
-  recordPromptKeys(promptKeys);
-  if (session.recordFailed) {
-    error = "cannot write the recording " + replacingFileReason(session.record);
-    return false;
   }
   return true;
 }

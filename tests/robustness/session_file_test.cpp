@@ -20,6 +20,13 @@ ProgramResult runWith(const ProgramDirectory& dir, std::initializer_list<std::st
   return runTavo(run);
 }
 
+// How often piece stands in text, so that a message told twice is caught.
+int timesIn(const std::string& text, const std::string& piece) {
+  int times = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++times;
+  return times;
+}
+
 struct BadScript {
   const char* name;
   const char* option;                           // --script or --replay
@@ -82,13 +89,13 @@ TEST(Recording, ThatCannotBeCreatedIsRefusedBeforeTheRun) {
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out.find("Welche Bahn"), std::string::npos);
-  EXPECT_NE(result.err.find("tavo: cannot write the recording " + recording + ": No such file or directory"),
-            std::string::npos)
+  EXPECT_EQ(timesIn(result.err, "tavo: cannot write the recording " + recording + ": No such file or directory"), 1)
       << result.err;
 }
 
 // A device that takes no data: the recording's first lines are written
-// when the run begins, so the path is refused before anything is played.
+// when the run begins, so the path is refused before anything is played,
+// and told once.
 TEST(Recording, OnADeviceThatTakesNoDataIsRefusedBeforeTheRun) {
   struct stat full;
   if (stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full here";
@@ -98,7 +105,7 @@ TEST(Recording, OnADeviceThatTakesNoDataIsRefusedBeforeTheRun) {
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out.find("Welche Bahn"), std::string::npos);
-  EXPECT_NE(result.err.find("tavo: cannot write the recording /dev/full: No space left on device"), std::string::npos)
+  EXPECT_EQ(timesIn(result.err, "tavo: cannot write the recording /dev/full: No space left on device"), 1)
       << result.err;
   struct stat after;
   ASSERT_EQ(stat("/dev/full", &after), 0);

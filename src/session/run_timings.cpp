@@ -1,16 +1,12 @@
 #include "session/run_timings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/wall_clock.h"
 #include "support/program_exit.h"
+#include "support/replacing_file.h"
 
 namespace {
 
@@ -18,6 +14,9 @@ namespace {
 // so that a long session cannot grow without bound.
 constexpr size_t MAX_FRAMES_KEPT = 216000;
 constexpr size_t MAX_PHASES = 32;
+// The lines are handed over this much at a time: one write a line would
+// cost a system call each, the whole file at once its size in memory.
+constexpr size_t WRITE_CHUNK = 65536;
 
 struct Phase {
   const char* name;
@@ -26,8 +25,7 @@ struct Phase {
 
 struct RunTimings {
   bool taking = false;
-  bool written = false;
-  std::string path;
+  ReplacingFile file;  // open from the start, so that a bad path stops the run before it begins
   std::vector<Phase> phases;
   std::vector<int64_t> frameStartsUs;  // after the pacer's sleep
   std::vector<int64_t> frameEndsUs;    // before the next frame's sleep
@@ -35,27 +33,59 @@ struct RunTimings {
 };
 
 RunTimings timings;
-bool cleanupRegistered = false;
+
+// A failed write is kept in the file and told by its commit.
+void writePending(std::string& pending) {
+  replacingFileWrite(timings.file, pending);
+  pending.clear();
+}
+
+void writeLine(std::string& pending, const char* line) {
+  pending += line;
+  if (pending.size() >= WRITE_CHUNK) writePending(pending);
+}
+
+// A clean-up of the program's exit, which runs it once.
+void writeRunTimings() {
+  if (!timings.taking) return;
+  // The program's own work ends here; writing this file is not part of it.
+  markRunPhase("exit");
+  std::string pending = "# tavo run timings: microseconds of the system clock\n";
+  char line[96];
+  for (const Phase& p : timings.phases) {
+    std::snprintf(line, sizeof line, "phase %s %lld\n", p.name, static_cast<long long>(p.atUs));
+    writeLine(pending, line);
+  }
+  std::snprintf(line, sizeof line, "frames %ld\n", timings.frames);
+  writeLine(pending, line);
+  // A frame: when it began (after the pacer) and when the next one was due
+  // to be paced, its drawing and showing done (- for the last one).
+  for (size_t i = 0; i < timings.frameStartsUs.size(); ++i) {
+    if (i < timings.frameEndsUs.size())
+      std::snprintf(line, sizeof line, "frame %lld %lld\n", static_cast<long long>(timings.frameStartsUs[i]),
+                    static_cast<long long>(timings.frameEndsUs[i]));
+    else
+      std::snprintf(line, sizeof line, "frame %lld -\n", static_cast<long long>(timings.frameStartsUs[i]));
+    writeLine(pending, line);
+  }
+  writePending(pending);
+  if (!replacingFileCommit(timings.file))
+    std::fprintf(stderr, "tavo: cannot write the timings %s\n", replacingFileReason(timings.file).c_str());
+}
 
 }  // namespace
 
 bool beginRunTimings(const char* path, std::string& error) {
-  const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::string("cannot write the timings ") + path + ": " + std::strerror(errno);
+  timings = RunTimings{};
+  if (!replacingFileOpen(timings.file, path, false)) {
+    error = "cannot write the timings " + replacingFileReason(timings.file);
     return false;
   }
-  close(fd);
-  timings = RunTimings{};
   timings.taking = true;
-  timings.path = path;
   timings.phases.reserve(MAX_PHASES);
   timings.frameStartsUs.reserve(4096);
   timings.frameEndsUs.reserve(4096);
-  if (!cleanupRegistered) {
-    registerCleanup(EXIT_FINAL_WORDS, writeRunTimings);
-    cleanupRegistered = true;
-  }
+  registerCleanup(EXIT_FINAL_WORDS, writeRunTimings);
   markRunPhase("main");
   return true;
 }
@@ -74,30 +104,4 @@ void markFrameBoundary(bool afterSleep) {
   } else if (!timings.frameStartsUs.empty() && timings.frameEndsUs.size() < timings.frameStartsUs.size()) {
     timings.frameEndsUs.push_back(now);
   }
-}
-
-void writeRunTimings() {
-  if (!timings.taking || timings.written) return;
-  // The program's own work ends here; writing this file is not part of it.
-  markRunPhase("exit");
-  timings.written = true;
-  std::FILE* file = std::fopen(timings.path.c_str(), "wb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "tavo: cannot write the timings %s: %s\n", timings.path.c_str(), std::strerror(errno));
-    return;
-  }
-  std::fprintf(file, "# tavo run timings: microseconds of the system clock\n");
-  for (const Phase& p : timings.phases) std::fprintf(file, "phase %s %lld\n", p.name, static_cast<long long>(p.atUs));
-  std::fprintf(file, "frames %ld\n", timings.frames);
-  // A frame: when it began (after the pacer) and when the next one was due
-  // to be paced, its drawing and showing done (- for the last one).
-  for (size_t i = 0; i < timings.frameStartsUs.size(); ++i) {
-    if (i < timings.frameEndsUs.size())
-      std::fprintf(file, "frame %lld %lld\n", static_cast<long long>(timings.frameStartsUs[i]),
-                   static_cast<long long>(timings.frameEndsUs[i]));
-    else
-      std::fprintf(file, "frame %lld -\n", static_cast<long long>(timings.frameStartsUs[i]));
-  }
-  if (std::fclose(file) != 0)
-    std::fprintf(stderr, "tavo: cannot write the timings %s: %s\n", timings.path.c_str(), std::strerror(errno));
 }

@@ -14,5 +14,3 @@ void markRunPhase(const char* name);
 // Called by the session at the start of every race frame, before and after
 // the pacer's sleep: the first closes the previous frame (drawn and shown).
 void markFrameBoundary(bool afterSleep);
-// Writes the file now, if it was asked for and is not yet written.
-void writeRunTimings();

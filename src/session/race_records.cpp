@@ -13,8 +13,6 @@
 namespace {
 
 const char* const HEADER = "tavo records 1";
-const char* const LANE_NAME[2] = {"links", "rechts"};
-constexpr int RACE_LAPS = 10;
 
 struct RecordsSettings {
   bool kept = false;
@@ -178,13 +176,13 @@ std::vector<NewRecord> mergeRaceRecords(std::vector<TrackRecord>& table, const s
   std::vector<NewRecord> news;
   for (const RaceOfTheRun& run : races) {
     for (int16_t lane = 0; lane < 2; ++lane) {
-      const RaceLaneTimes& times = run.lanes[lane];
-      if (times.computer || times.completedLaps() < 1) continue;
+      // The race's fastest lap stands for all its laps: a slower one
+      // lowers no record the fastest does not.
+      const LaneBest best = playersBest(run, lane);
+      if (best.lapFrames < 0) continue;
       TrackRecord& record = recordFor(table, trackDigit, hash, lane, rate);
-      for (size_t k = 1; k < times.crossings.size(); ++k)
-        offer(record.bestLapMs, framesToMs(times.crossings[k] - times.crossings[k - 1], rate), lane, false, news);
-      if (run.finished && times.completedLaps() >= RACE_LAPS && run.startFrame >= 0)
-        offer(record.bestRaceMs, framesToMs(times.crossings[RACE_LAPS] - run.startFrame, rate), lane, true, news);
+      offer(record.bestLapMs, framesToMs(best.lapFrames, rate), lane, false, news);
+      offer(record.bestRaceMs, framesToMs(best.raceFrames, rate), lane, true, news);
     }
   }
   return news;

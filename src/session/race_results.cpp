@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/window_title.h"
+#include "race/laps_timing.h"
 #include "race/race_data.h"
 #include "session/race_records.h"
 #include "session/race_session.h"
@@ -10,12 +11,10 @@
 
 namespace {
 
-constexpr int RACE_LAPS_TO_WIN = 10;
 // A run that goes on for days (a kiosk, 30,000 restarts) must not grow: the
 // notice shows the last races in full, and of the earlier ones only those
 // that hold a best lap or a best race of their lane stay, for the records.
 constexpr size_t RACES_SHOWN = 100;
-const char* const LANE_NAME[2] = {"links", "rechts"};
 
 struct ResultsLog {
   int32_t rate = 25;
@@ -132,21 +131,20 @@ std::string raceTitleText(const RaceOfTheRun& run, int number, char trackDigit, 
   return text;
 }
 
-namespace {
-
-// The best lap and the best 10-lap race a player set on lane, in frames
-// (-1: none), counted as the records count them.
-void lanesBest(const RaceOfTheRun& run, int16_t lane, int32_t& bestLap, int32_t& bestRace) {
-  bestLap = bestRace = -1;
+LaneBest playersBest(const RaceOfTheRun& run, int16_t lane) {
+  LaneBest best;
   const RaceLaneTimes& times = run.lanes[lane];
-  if (times.computer) return;
+  if (times.computer) return best;
   for (size_t k = 1; k < times.crossings.size(); ++k) {
     const int32_t lap = times.crossings[k] - times.crossings[k - 1];
-    if (bestLap < 0 || lap < bestLap) bestLap = lap;
+    if (best.lapFrames < 0 || lap < best.lapFrames) best.lapFrames = lap;
   }
-  if (run.finished && times.completedLaps() >= RACE_LAPS_TO_WIN && run.startFrame >= 0)
-    bestRace = times.crossings[RACE_LAPS_TO_WIN] - run.startFrame;
+  if (run.finished && times.completedLaps() >= RACE_LAPS && run.startFrame >= 0)
+    best.raceFrames = times.crossings[RACE_LAPS] - run.startFrame;
+  return best;
 }
+
+namespace {
 
 // The oldest shown race leaves the notice; it stays only while it holds the
 // first of a lane's best laps or best races among the races that left.
@@ -159,10 +157,9 @@ void retireOldestRace() {
     int32_t bestLap = -1, bestRace = -1;
     size_t lapAt = 0, raceAt = 0;
     for (size_t i = 0; i < results.recordHolders.size(); ++i) {
-      int32_t lap, race10;
-      lanesBest(results.recordHolders[i], lane, lap, race10);
-      if (lap >= 0 && (bestLap < 0 || lap < bestLap)) bestLap = lap, lapAt = i;
-      if (race10 >= 0 && (bestRace < 0 || race10 < bestRace)) bestRace = race10, raceAt = i;
+      const LaneBest best = playersBest(results.recordHolders[i], lane);
+      if (best.lapFrames >= 0 && (bestLap < 0 || best.lapFrames < bestLap)) bestLap = best.lapFrames, lapAt = i;
+      if (best.raceFrames >= 0 && (bestRace < 0 || best.raceFrames < bestRace)) bestRace = best.raceFrames, raceAt = i;
     }
     if (bestLap >= 0) holds[lapAt] = true;
     if (bestRace >= 0) holds[raceAt] = true;
@@ -209,9 +206,9 @@ void raceResultsLapCounted(int16_t lane) {
   RaceOfTheRun& r = results.races.back();
   RaceLaneTimes& times = r.lanes[lane];
   // The crossings follow the count the race shows: the first gives 0 laps.
-  if (race.laps[lane] != static_cast<int16_t>(times.crossings.size()) || race.laps[lane] > RACE_LAPS_TO_WIN) return;
+  if (race.laps[lane] != static_cast<int16_t>(times.crossings.size()) || race.laps[lane] > RACE_LAPS) return;
   times.crossings.push_back(sessionFrame());
-  if (race.laps[lane] == RACE_LAPS_TO_WIN && r.winner < 0) {
+  if (race.laps[lane] == RACE_LAPS && r.winner < 0) {
     r.winner = lane;
     r.finished = true;
   }

@@ -48,6 +48,18 @@ std::string tenthsText(int32_t tenths);
 
 RaceSummary summariseRace(const RaceOfTheRun& run, int32_t rate);
 
+// The lanes as the texts name them: 0 left, 1 right.
+constexpr const char* LANE_NAME[2] = {"links", "rechts"};
+
+// What a player set on a lane in one race, in frames: the fastest lap, and
+// the 10 laps from the start signal of a finished race; -1 for none, and
+// for the computer, which sets no records.
+struct LaneBest {
+  int32_t lapFrames = -1;
+  int32_t raceFrames = -1;
+};
+LaneBest playersBest(const RaceOfTheRun& run, int16_t lane);
+
 // The lines of the closing notice for these races on track digit, code
 // page 437, each beginning with a line break; "" when there was no race.
 // firstNumber: the number of the first of races in the run.

@@ -8,6 +8,7 @@
 #include "plan/track_drawing.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
+#include "session/race_records.h"
 #include "session/race_results.h"
 #include "session/run_timings.h"
 #include "support/ascii.h"
@@ -66,8 +67,12 @@ void printClosingNotice() {
   conWrite("\n");
   conWrite(SEPARATOR);
   conWrite(CLOSING_NOTICE_TEXT);
-  // Our own lines: the races of this run and the records they set.
+  // Our own lines: the races of this run and the records they set. The
+  // records are kept first, so that a problem with their file is told
+  // before the lines of the races.
+  const std::string records = raceRecordsNotice();
   conWrite(raceResultsNotice().c_str());
+  conWrite(records.c_str());
   conWrite(SEPARATOR);
   conWrite("\n");
 }

@@ -5,7 +5,6 @@
 #include "platform/window_title.h"
 #include "race/laps_timing.h"
 #include "race/race_data.h"
-#include "session/race_records.h"
 #include "session/race_session.h"
 #include "support/cp437.h"
 
@@ -246,7 +245,7 @@ std::string raceResultsNotice() {
     text += earlier;
   }
   text += raceResultsText(results.races, results.trackDigit, results.rate, results.racesBefore + 1);
-  return text + raceRecordsNotice();
+  return text;
 }
 int32_t raceResultsRate() { return results.rate; }
 char raceResultsTrackDigit() { return results.trackDigit; }

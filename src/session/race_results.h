@@ -80,8 +80,8 @@ const std::vector<RaceOfTheRun>& racesOfTheRun();
 // What the records are taken from: the shown races and, of the earlier ones,
 // those that hold a lane's best lap or best race (a few, however long the run).
 std::vector<RaceOfTheRun> racesForRecords();
-// The closing notice's lines for this run's races and the records they set
-// (code page 437); the records are kept the first time it is asked.
+// The closing notice's lines for this run's races (code page 437); the
+// records they set are session/race_records.h's.
 std::string raceResultsNotice();
 int32_t raceResultsRate();
 char raceResultsTrackDigit();

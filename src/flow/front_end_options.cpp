@@ -122,13 +122,16 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
     std::snprintf(error, static_cast<size_t>(size), "tavo: --script and --replay cannot be used together");
     return 2;
   }
-  if (o->window && (o->headless || o->scriptPath != nullptr || o->replayPath != nullptr || o->recordPath != nullptr)) {
-    // Those bring their own screen or keys, or watch the terminal's.
+  if (o->window && bringsOwnStreams(*o)) {
     std::snprintf(error, static_cast<size_t>(size),
                   "tavo: --window cannot be used with --headless, --script, --replay or --record");
     return 2;
   }
   return 0;
+}
+
+bool bringsOwnStreams(const FrontEndOptions& o) {
+  return o.headless || o.scriptPath != nullptr || o.replayPath != nullptr || o.recordPath != nullptr;
 }
 
 bool keepsRecords(const FrontEndOptions& o) {

@@ -38,6 +38,12 @@ constexpr int FRAME_RATE_MAX = 99;
 // other argument that begins with '-' and is no option is refused.
 int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* options, char* error, int size);
 
+// Whether the run keeps to the streams it was started with, never the
+// window: --headless brings its own screen, --script and --replay their own
+// keys, and --record watches the terminal's keys. --window is refused with
+// them, and without them a run started without a terminal opens the window.
+bool bringsOwnStreams(const FrontEndOptions& options);
+
 // Whether the run keeps the players' records: not with --no-records, and
 // not when a script or a recording plays (it repeats a race, it sets none).
 bool keepsRecords(const FrontEndOptions& options);

@@ -64,11 +64,9 @@ int main(int argc, char** argv) {
   }
   setRaceRecordsKept(keepsRecords(options));
   // Without a terminal (a desktop launcher leaves standard input at
-  // /dev/null) the whole run happens in the window; keys that come from a
-  // file, a pipe or a script, and the headless screen, keep the streams.
-  const bool ownKeys = options.headless || options.scriptPath != nullptr || options.replayPath != nullptr ||
-                       options.recordPath != nullptr;
-  if (options.window || (!ownKeys && startedWithoutTerminal() && displayPresent())) {
+  // /dev/null) the whole run happens in the window, unless its options
+  // bring their own streams.
+  if (options.window || (!bringsOwnStreams(options) && startedWithoutTerminal() && displayPresent())) {
     std::string windowError;
     if (!beginWindowTextConsole(windowError) && options.window) {
       std::fprintf(stderr, "tavo: cannot open the window: %s\n", windowError.c_str());

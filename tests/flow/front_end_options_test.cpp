@@ -177,6 +177,23 @@ TEST(FrontEndOptions, RecordsAreKeptUnlessTurnedOffOrARaceIsPlayedBack) {
   EXPECT_EQ(parse({"--no-records=yes"}).error, "tavo: option '--no-records' takes no value");
 }
 
+TEST(FrontEndOptions, TheHeadlessScreenAndTheOwnKeysKeepTheStreams) {
+  struct Case {
+    std::vector<std::string> args;
+    bool own;
+  } cases[] = {{{}, false},
+               {{"--headless"}, true},
+               {{"--script", "race.txt"}, true},
+               {{"--replay", "out.rec"}, true},
+               {{"--record", "out.rec"}, true},
+               {{"--fps", "30", "--no-records", "--screenshot", "p.png", "--timings", "t.txt", "v"}, false}};
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    ASSERT_EQ(p.status, 0) << p.error;
+    EXPECT_EQ(bringsOwnStreams(p.options), c.own) << testing::PrintToString(c.args);
+  }
+}
+
 TEST(FrontEndOptions, NoArgumentVectorAtAll) {
   char* argv[] = {nullptr};
   FrontEndOptions options;

@@ -45,7 +45,6 @@ struct Entry {
   char trackDigit;
   char sectionKey[TRACK_KEY_SIZE];
   TextDatabase database;
-  bool raceRan;      // the race loop has been entered
   bool pictureKept;  // the picture before graphics close has been taken
   bool reportPrinted;
 };
@@ -80,7 +79,7 @@ void printClosingNotice() {
 // The screenshot of the race's last picture, once: at the race's end, or
 // as the first clean-up when a signal or a lost display cuts the race off.
 void keepPicture() {
-  if (!entry.raceRan || entry.pictureKept) return;
+  if (entry.pictureKept) return;
   entry.pictureKept = true;
   if (beforeGraphicsClose != nullptr) beforeGraphicsClose();
 }
@@ -88,7 +87,7 @@ void keepPicture() {
 // The report after a race, once: at its normal end, or as a clean-up
 // whatever else ends the program after the race began.
 void printReport() {
-  if (!entry.raceRan || entry.reportPrinted) return;
+  if (entry.reportPrinted) return;
   entry.reportPrinted = true;
   printEndReport(race.framesPerSecond, entry.trackDigit);
   printClosingNotice();
@@ -141,7 +140,7 @@ int runProgram(int argc, char** argv) {
   markRunPhase("layout");
   drawPlan();
   markRunPhase("plan");
-  entry.raceRan = true;
+  // Registered only now: they belong to a race that has begun.
   registerCleanup(EXIT_KEEP_WORK, keepPicture);
   registerCleanup(EXIT_FINAL_WORDS, printReport);
   runRace();

@@ -102,6 +102,15 @@ void offer(int32_t& best, int32_t ms, int16_t lane, bool tenLaps, std::vector<Ne
   best = ms;
 }
 
+// Whether races hold a player's lap with a time: in a table of no records
+// that alone sets one, so without it there is nothing to keep.
+bool holdsAPlayersLap(const std::vector<RaceOfTheRun>& races, int32_t rate) {
+  for (const RaceOfTheRun& run : races)
+    for (int16_t lane = 0; lane < 2; ++lane)
+      if (framesToMs(playersBest(run, lane).lapFrames, rate) >= 0) return true;
+  return false;
+}
+
 void warn(const std::string& text) { std::fprintf(stderr, "tavo: %s\n", text.c_str()); }
 
 }  // namespace
@@ -210,8 +219,7 @@ void setRaceRecordsKept(bool kept) {
 std::string keepRaceRecords(const std::string& folder, const std::vector<RaceOfTheRun>& races, char trackDigit,
                             uint32_t hash, int32_t rate) {
   // Nothing to keep: the file stays as it is, not even the folder is made.
-  std::vector<TrackRecord> probe;
-  if (mergeRaceRecords(probe, races, trackDigit, hash, rate).empty()) return "";
+  if (!holdsAPlayersLap(races, rate)) return "";
   std::string error;
   if (folder.empty()) {
     warn("no folder for the records (neither XDG_DATA_HOME nor HOME is set); they are not kept");

@@ -94,8 +94,9 @@ const char* shippedFilePath(const char* fileName, int argc, char** argv) {
   if (parentLength + folderLength + nameLength + 1 > PATH_ROOM) return beside;
   std::memcpy(installedBuffer, parent, parentLength);
   std::memcpy(installedBuffer + parentLength, INSTALLED_FOLDER, folderLength + 1);
-  const bool folder = isFolder(installedBuffer);
+  // The file can be there only in its folder, and a folder without it is an
+  // install that lost its file: the folder alone decides.
+  if (!isFolder(installedBuffer)) return beside;
   std::memcpy(installedBuffer + parentLength + folderLength, fileName, nameLength + 1);
-  if (isFile(installedBuffer) || folder) return installedBuffer;
-  return beside;
+  return installedBuffer;
 }

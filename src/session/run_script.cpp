@@ -182,7 +182,6 @@ namespace {
 bool parseOneLine(RunScriptParser& parser) {
   ++parser.lineNumber;
   if (parser.line.find('\0') != std::string::npos) {
-    parser.failed = true;
     return fail(parser.error, parser.lineNumber, "NUL byte");
   }
   const std::vector<std::string> tokens = splitTokens(parser.line);
@@ -190,7 +189,6 @@ bool parseOneLine(RunScriptParser& parser) {
   if (tokens.empty()) return true;
   std::string what;
   if (!parseLine(tokens, *parser.script, what)) {
-    parser.failed = true;
     return fail(parser.error, parser.lineNumber, what);
   }
   return true;
@@ -199,14 +197,13 @@ bool parseOneLine(RunScriptParser& parser) {
 }  // namespace
 
 bool runScriptParseBytes(RunScriptParser& parser, const unsigned char* data, size_t size) {
-  if (parser.failed) return false;
+  if (!parser.error.empty()) return false;
   size_t i = 0;
   while (i < size) {
     size_t j = i;
     while (j < size && data[j] != '\n') ++j;
     parser.line.append(reinterpret_cast<const char*>(data) + i, j - i);
     if (parser.line.size() > SCRIPT_MAX_LINE) {
-      parser.failed = true;
       return fail(parser.error, parser.lineNumber + 1,
                   "line longer than " + std::to_string(SCRIPT_MAX_LINE) + " bytes");
     }
@@ -218,7 +215,7 @@ bool runScriptParseBytes(RunScriptParser& parser, const unsigned char* data, siz
 }
 
 bool runScriptParseEnd(RunScriptParser& parser) {
-  if (parser.failed) return false;
+  if (!parser.error.empty()) return false;
   if (!parser.line.empty() && !parseOneLine(parser)) return false;
   RunScript& script = *parser.script;
   auto byFrameAndLane = [](const ScriptKey& a, const ScriptKey& b) {

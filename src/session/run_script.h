@@ -56,8 +56,7 @@ struct RunScriptParser {
   RunScript* script = nullptr;
   std::string line;  // the line not yet ended
   size_t lineNumber = 0;
-  bool failed = false;
-  std::string error;
+  std::string error;  // why the script is refused; empty while it is not
 };
 void runScriptParseBegin(RunScriptParser& parser, RunScript& script);
 bool runScriptParseBytes(RunScriptParser& parser, const unsigned char* data, size_t size);

@@ -40,6 +40,9 @@ constexpr Uint32 KEY_WAIT_MS = 50;
 // runs at least this often, and after any event, every time for a while.
 constexpr Uint64 PUMP_AT_LEAST_MS = 100;
 constexpr Uint64 PUMP_AFTER_EVENT_MS = 1000;
+// Those two spells; tests take them out to see only what the display brings.
+Uint64 pumpAtLeastMs = PUMP_AT_LEAST_MS;
+Uint64 pumpAfterEventMs = PUMP_AFTER_EVENT_MS;
 constexpr int CLOSE_ESC_PRESSES = 3;  // enough to leave a race, the menu and the program
 
 struct Window {
@@ -390,7 +393,7 @@ void toggleFullScreen() {
 // no pad is plugged in and nothing has happened lately, the round is left
 // out.
 bool nothingToPump(Uint64 nowMs) {
-  if (nowMs - win.lastPumpMs >= PUMP_AT_LEAST_MS || nowMs - win.lastEventMs < PUMP_AFTER_EVENT_MS) return false;
+  if (nowMs - win.lastPumpMs >= pumpAtLeastMs || nowMs - win.lastEventMs < pumpAfterEventMs) return false;
   if (gamepadsConnected() || sdl.SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
   return !displayMayHaveInput();
 }
@@ -577,5 +580,12 @@ const std::vector<SDL_Rect>& windowLastUpdate() { return win.lastUpdate; }
 bool windowClosedByUser() { return win.closedByUser; }
 
 int windowPumpRounds() { return win.pumpRounds; }
+
+void windowSetPumpSpells(uint64_t atLeastMs, uint64_t afterEventMs) {
+  pumpAtLeastMs = atLeastMs;
+  pumpAfterEventMs = afterEventMs;
+}
+
+void windowResetPumpSpells() { windowSetPumpSpells(PUMP_AT_LEAST_MS, PUMP_AFTER_EVENT_MS); }
 
 SDL_Window* windowHandle() { return win.window; }

@@ -19,5 +19,9 @@ const std::vector<SDL_Rect>& windowLastUpdate();
 bool windowClosedByUser();
 // How many full rounds of SDL's event pump the window has run.
 int windowPumpRounds();
+// How often the pump runs on its own while the display is quiet, and for
+// how long after an event it runs every time; back to the game's own.
+void windowSetPumpSpells(uint64_t atLeastMs, uint64_t afterEventMs);
+void windowResetPumpSpells();
 // The open window, or nullptr.
 SDL_Window* windowHandle();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -74,6 +75,7 @@ class WindowShows : public ::testing::TestWithParam<WindowCase> {
     closegraph();
     screenUseHeadless(true);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    windowResetPumpSpells();
     keyQueueReset();
   }
   bool open(int driver, int mode) {
@@ -442,7 +444,9 @@ TEST_P(WindowShows, KbhitAndGetchReadTheWindowsEvents) {
 // The game looks for keys every frame. With nobody at the keys and nothing
 // on the display's connection the window leaves SDL's event pump out, but a
 // key typed then must arrive at the next look, not at the pump's next round
-// of its own. On an X server of the test's own: other tests' windows would
+// of its own. Those rounds are taken out here (none on a timer, none for a
+// while after an event), so that only the look at the connection can bring
+// the key in. On an X server of the test's own: other tests' windows would
 // send this one events.
 TEST_P(WindowShows, AKeyAfterAQuietSpellArrivesAtTheNextLook) {
   if (std::string(GetParam().videoDriver) != "x11") GTEST_SKIP() << "only an X connection is watched between rounds";
@@ -460,31 +464,29 @@ TEST_P(WindowShows, AKeyAfterAQuietSpellArrivesAtTheNextLook) {
     }
   } restore{shared};
   setenv("DISPLAY", server.display.c_str(), 1);
+  windowSetPumpSpells(std::numeric_limits<uint64_t>::max(), 0);
   ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
   const std::string window =
       "$(DISPLAY=" + server.display + " xdotool search --pid " + std::to_string(getpid()) + " | head -n 1)";
-  const auto lookEachFrame = [](int frames) {
-    for (int i = 0; i < frames; ++i) {
-      EXPECT_FALSE(kbhit());
-      usleep(16000);
-    }
-  };
-  lookEachFrame(80);  // past the spell in which any event keeps the pump going
-  const int before = windowPumpRounds();
-  lookEachFrame(30);
-  EXPECT_LE(windowPumpRounds() - before, 10) << "the pump ran every frame while nothing came";
-  // Right after a round of its own, so that only the look at the connection
-  // can bring the key in before the next one.
-  const int rounds = windowPumpRounds();
-  while (windowPumpRounds() == rounds) {
+  // The new window's own events (mapping, exposure) come when the server
+  // sends them: quiet is many looks in a row without a round. The deadline
+  // only keeps a pump that never stops from hanging the test.
+  int rounds = windowPumpRounds();
+  const auto settleGuard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int quietLooks = 0; quietLooks < 100 && std::chrono::steady_clock::now() < settleGuard;) {
     EXPECT_FALSE(kbhit());
+    quietLooks = windowPumpRounds() == rounds ? quietLooks + 1 : 0;
+    rounds = windowPumpRounds();
     usleep(1000);
   }
+  for (int look = 0; look < 1000; ++look) EXPECT_FALSE(kbhit());
+  ASSERT_EQ(windowPumpRounds(), rounds) << "the pump ran while nothing came";
   ASSERT_EQ(std::system(("DISPLAY=" + server.display + " xdotool key --window " + window + " q").c_str()), 0);
-  const auto typed = std::chrono::steady_clock::now();
-  while (!kbhit() && std::chrono::steady_clock::now() - typed < std::chrono::seconds(1)) usleep(2000);
-  const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed);
-  EXPECT_LT(late.count(), 50) << "the key waited for the pump's own round";
+  const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool arrived = false;
+  while (!(arrived = kbhit()) && std::chrono::steady_clock::now() < hangGuard) usleep(1000);
+  EXPECT_TRUE(arrived) << "the key never came in: the look at the connection missed it";
+  EXPECT_GT(windowPumpRounds(), rounds) << "no round of the pump took the key";
   EXPECT_EQ(drainKeys(), (std::vector<int>{'q'}));
 }
 

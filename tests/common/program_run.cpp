@@ -39,14 +39,21 @@ bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-namespace {
-
-[[noreturn]] void childFails(const char* what) {
+void childFails(const char* what) {
   std::string message = std::string("test child: ") + what + ": " + std::strerror(errno) + "\n";
   ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
   (void)ignored;
   _exit(127);
 }
+
+void expectNoSanitizerReport(const std::string& errors) {
+  if (errors.find("runtime error:") != std::string::npos ||
+      errors.find("ERROR: AddressSanitizer") != std::string::npos) {
+    ADD_FAILURE() << "sanitizer report from the program:\n" << errors;
+  }
+}
+
+namespace {
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
@@ -188,12 +195,7 @@ ProgramResult runTavo(const ProgramRun& run) {
   int waitStatus = 0;
   while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
   }
-  // In the sanitizer build the program under test is sanitized too: any
-  // report of it fails the test, whatever the test itself expects.
-  if (result.err.find("runtime error:") != std::string::npos ||
-      result.err.find("ERROR: AddressSanitizer") != std::string::npos) {
-    ADD_FAILURE() << "sanitizer report from the program:\n" << result.err;
-  }
+  expectNoSanitizerReport(result.err);
   if (WIFEXITED(waitStatus)) {
     result.exited = true;
     result.status = WEXITSTATUS(waitStatus);

@@ -47,6 +47,14 @@ struct ProgramResult {
 
 ProgramResult runTavo(const ProgramRun& run);
 
+// In a forked child that could not become the program: says what failed
+// and why (errno) on standard error and ends the child with status 127.
+[[noreturn]] void childFails(const char* what);
+// In the sanitizer build the program under test is sanitized too: any
+// report of it on its error stream fails the test, whatever the test
+// itself expects. runTavo looks at every run's.
+void expectNoSanitizerReport(const std::string& errors);
+
 // A run of executable with argv[0] its path, the given arguments and the
 // given text on standard input.
 ProgramRun programRun(const std::string& executable, const std::vector<std::string>& args,

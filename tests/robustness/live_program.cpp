@@ -13,16 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "program_run.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void childFails(const char* what) {
-  const std::string message = std::string("test child: ") + what + ": " + std::strerror(errno) + "\n";
-  ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
-  (void)ignored;
-  _exit(127);
-}
 
 void readInto(int fd, std::string& text) {
   if (fd < 0) return;
@@ -160,6 +155,8 @@ bool LiveProgram::waitForEnd(int* waitStatus, double seconds) {
     if (waitpid(pid, waitStatus, WNOHANG) == pid) {
       pid = -1;
       drain(0.05);
+      // On its terminal the program's error stream is in its output.
+      expectNoSanitizerReport(master >= 0 ? out : err);
       return true;
     }
     if (Clock::now() > deadline) return false;

@@ -41,6 +41,7 @@ struct LiveProgram {
   // Drains for seconds.
   void drain(double seconds);
   // Waits for the end while draining; false after seconds (still running).
+  // A sanitizer report of the ended program fails the test.
   bool waitForEnd(int* waitStatus, double seconds);
 };
 

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -118,11 +117,7 @@ ProgramResult runTavo(const ProgramRun& run) {
   close(errPipe[1]);
   ProgramResult result;
   using Clock = std::chrono::steady_clock;
-  const auto interval = std::chrono::milliseconds(run.laterInputIntervalMilliseconds);
-  std::string pending;     // input bytes due and not yet written
-  size_t nextPiece = 0;    // of laterInput
-  bool piecesDue = false;  // laterInputAfter has been printed
-  auto nextPieceAt = Clock::now();
+  std::string pending;  // input bytes not yet written
   int inFd = -1;
   if (run.input == StandardInput::Text) {
     close(inPipe[0]);
@@ -134,31 +129,15 @@ ProgramResult runTavo(const ProgramRun& run) {
   auto deadline = Clock::now() + std::chrono::seconds(run.timeLimitSeconds);
   signal(SIGPIPE, SIG_IGN);  // the program may end before it has read all its input
   while (outFd >= 0 || errFd >= 0) {
-    const auto now = Clock::now();
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       kill(child, SIGKILL);
       result.timedOut = true;
       break;
     }
-    if (inFd >= 0) {
-      if (!piecesDue && !run.laterInput.empty() && result.out.find(run.laterInputAfter) != std::string::npos) {
-        piecesDue = true;
-        nextPieceAt = now + interval;
-      }
-      if (piecesDue && nextPiece < run.laterInput.size() && now >= nextPieceAt) {
-        pending += run.laterInput[nextPiece++];
-        nextPieceAt = now + interval;
-      }
-      const bool allGiven = nextPiece == run.laterInput.size() && (run.laterInput.empty() || now >= nextPieceAt);
-      if (pending.empty() && allGiven) {
-        close(inFd);
-        inFd = -1;
-      } else if (piecesDue) {
-        // Wake for the next piece (or the close) even when nothing is printed.
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextPieceAt - now);
-        left = std::min(left, std::max(wait, std::chrono::milliseconds(1)));
-      }
+    if (inFd >= 0 && pending.empty()) {
+      close(inFd);
+      inFd = -1;
     }
     struct pollfd fds[3];
     int count = 0;

@@ -15,16 +15,7 @@ struct ProgramRun {
   std::string executable;         // the file to start
   std::vector<std::string> argv;  // argv[0] included; empty: no arguments at all
   StandardInput input = StandardInput::Text;
-  std::string inputText;  // with StandardInput::Text; closed after writing
-  // With StandardInput::Text: keys typed while the program runs, after
-  // inputText. The first is written one interval after standard output
-  // first holds laterInputAfter, each further one an interval later, and
-  // the input is closed an interval after the last. (A key the program
-  // empties away, as the race does with keys typed before it, can so be
-  // typed again until one is read.)
-  std::vector<std::string> laterInput;
-  std::string laterInputAfter;
-  int laterInputIntervalMilliseconds = 300;
+  std::string inputText;         // with StandardInput::Text; closed after writing
   std::string workingDirectory;  // empty: unchanged
   // When not empty, the executable is "tavo" in the directory reached by
   // these steps (the first from the current directory, each further one

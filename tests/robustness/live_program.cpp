@@ -117,6 +117,7 @@ bool LiveProgram::start(const LiveOptions& options) {
 void LiveProgram::type(const std::string& keys) {
   const int fd = master >= 0 ? master : input;
   if (fd < 0) return;
+  signal(SIGPIPE, SIG_IGN);  // the program may have ended before reading them
   ssize_t ignored = write(fd, keys.data(), keys.size());
   (void)ignored;
 }

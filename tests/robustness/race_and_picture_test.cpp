@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "live_program.h"
 #include "program_run.h"
 
 namespace {
@@ -20,6 +22,22 @@ ProgramRun raceRun(const ProgramDirectory& dir, std::initializer_list<std::strin
   ProgramRun run = dir.run(StandardInput::Text, "1");  // track 1, then the input ends
   run.argv.insert(run.argv.end(), options);
   return run;
+}
+
+// How a live run ended, in runTavo's terms.
+ProgramResult endOf(LiveProgram& tavo, double seconds) {
+  ProgramResult result;
+  int waitStatus = 0;
+  result.timedOut = !tavo.waitForEnd(&waitStatus, seconds);
+  if (!result.timedOut && WIFEXITED(waitStatus)) {
+    result.exited = true;
+    result.status = WEXITSTATUS(waitStatus);
+  } else if (!result.timedOut && WIFSIGNALED(waitStatus)) {
+    result.signal = WTERMSIG(waitStatus);
+  }
+  result.out = tavo.out;
+  result.err = tavo.err;
+  return result;
 }
 
 // status: 1 when a picture asked for could not be written.
@@ -38,11 +56,19 @@ void expectWholeRun(const ProgramResult& result, int status = 0) {
 TEST(RaceInput, EndOfInputInTheRaceLeadsToTheReport) {
   ProgramDirectory dir;
   const std::string recording = dir.path + "/race.txt";
-  ProgramRun run = dir.run(StandardInput::Text, "1");
-  run.argv.insert(run.argv.end(), {"--headless", "--record", recording});
-  run.laterInputAfter = "Welche Bahn (1-9) ? ";
-  run.laterInput = {"b", "b", "b", "b", "b"};
-  expectWholeRun(runTavo(run));
+  LiveProgram tavo;
+  LiveOptions options;
+  options.argv = {dir.executable, "--headless", "--record", recording};
+  ASSERT_TRUE(tavo.start(options));
+  tavo.type("1");
+  ASSERT_TRUE(tavo.waitFor("Welche Bahn (1-9) ? ", 30)) << tavo.out;
+  for (int i = 0; i < 5; ++i) {
+    tavo.drain(0.3);
+    tavo.type("b");
+  }
+  tavo.drain(0.3);
+  tavo.closeInput();
+  expectWholeRun(endOf(tavo, 30));
   const std::string recorded = readFile(recording);
   EXPECT_NE(recorded.find(" b\n"), std::string::npos) << "no race began:\n" << recorded;
   EXPECT_NE(recorded.find("\nend "), std::string::npos) << recorded;

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int STATUS_DISPLAY_LOST = 3;
+// Track 1 and a race under way in the window, long enough to be cut.
+constexpr char RACE_SCRIPT[] = "keys 1\nat 2 b\nat 80 w\nat 80.1 o\nend 100000\n";
 
 struct LossCase {
   const char* name;
@@ -29,25 +31,40 @@ struct LossCase {
 
 void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
 
-class DisplayLost : public testing::TestWithParam<LossCase> {};
+// An X server of the test's own, and a copy of tavo in a folder of its own
+// that records its run there.
+class OwnDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string xvfb = findXvfb();
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(server.start(xvfb)) << "Xvfb did not start";
+  }
 
-TEST_P(DisplayLost, EndsThroughTheProgramsOwnEnd) {
-  const std::string xvfb = findXvfb();
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  // The copy on a terminal of its own, its window on the test's server,
+  // recording; with script (when not nullptr) played.
+  LiveOptions windowRun(const char* script) const {
+    LiveOptions options;
+    options.argv = {dir.executable, "--record", recording};
+    if (script != nullptr) {
+      writeFile(dir.path + "/s.txt", script);
+      options.argv.insert(options.argv.end(), {"--script", dir.path + "/s.txt"});
+    }
+    options.onTerminal = true;
+    options.environment = {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "TERM=xterm"};
+    return options;
+  }
+
   OwnXServer server;
-  ASSERT_TRUE(server.start(xvfb)) << "Xvfb did not start";
   ProgramDirectory dir;
   const std::string recording = dir.path + "/rec.txt";
+};
+
+class DisplayLost : public OwnDisplay, public testing::WithParamInterface<LossCase> {};
+
+TEST_P(DisplayLost, EndsThroughTheProgramsOwnEnd) {
   LiveProgram tavo;
-  LiveOptions options;
-  options.argv = {dir.executable, "--record", recording};
-  if (GetParam().script != nullptr) {
-    writeFile(dir.path + "/s.txt", GetParam().script);
-    options.argv.insert(options.argv.end(), {"--script", dir.path + "/s.txt"});
-  }
-  options.onTerminal = true;
-  options.environment = {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "TERM=xterm"};
-  ASSERT_TRUE(tavo.start(options));
+  ASSERT_TRUE(tavo.start(windowRun(GetParam().script)));
   ASSERT_TRUE(tavo.waitFor("Welche Bahn (1-9) ? ", 20)) << tavo.out;
   const struct termios& before = tavo.initialTerminal;
   if (GetParam().script == nullptr) {
@@ -78,25 +95,15 @@ TEST_P(DisplayLost, EndsThroughTheProgramsOwnEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, DisplayLost,
-                         testing::Values(LossCase{"in_the_menu", nullptr},
-                                         LossCase{"in_a_race", "keys 1\nat 2 b\nat 80 w\nat 80.1 o\nend 100000\n"}),
+                         testing::Values(LossCase{"in_the_menu", nullptr}, LossCase{"in_a_race", RACE_SCRIPT}),
                          [](const testing::TestParamInfo<LossCase>& p) { return std::string(p.param.name); });
 
 // A signal while the window shows a race: the same end, by the signal.
-TEST(SignalWithAWindow, EndsThroughTheProgramsOwnEnd) {
-  const std::string xvfb = findXvfb();
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  OwnXServer server;
-  ASSERT_TRUE(server.start(xvfb)) << "Xvfb did not start";
-  ProgramDirectory dir;
-  const std::string recording = dir.path + "/rec.txt";
-  writeFile(dir.path + "/s.txt", "keys 1\nat 2 b\nat 80 w\nat 80.1 o\nend 100000\n");
+using SignalWithAWindow = OwnDisplay;
+
+TEST_F(SignalWithAWindow, EndsThroughTheProgramsOwnEnd) {
   LiveProgram tavo;
-  LiveOptions options;
-  options.argv = {dir.executable, "--record", recording, "--script", dir.path + "/s.txt"};
-  options.onTerminal = true;
-  options.environment = {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "TERM=xterm"};
-  ASSERT_TRUE(tavo.start(options));
+  ASSERT_TRUE(tavo.start(windowRun(RACE_SCRIPT)));
   ASSERT_TRUE(tavo.waitFor(".\r\n\r\n\r\n", 20)) << tavo.out;
   tavo.drain(2.0);
   ASSERT_EQ(kill(tavo.pid, SIGTERM), 0);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,6 +268,19 @@ std::string shown(const Screen& screen) {
 
 // --- The program started as a launcher starts it ---------------------------------
 
+// A copy of the built program in where, with database beside it unless
+// that is empty; its path.
+std::string installIn(const TempFolder& where, const std::string& database) {
+  const std::string executable = where.path + "/tavo";
+  std::filesystem::copy_file(TAVO_BINARY_DIR "/tavo", executable);
+  if (!database.empty()) where.write("TAVO.GB1", database);
+  return executable;
+}
+
+// What differs between the window's run and the terminal's, taken out of
+// the window's screen before it is compared (nullptr: nothing).
+using Normal = std::function<Screen(Screen)>;
+
 class FromTheDesktop : public testing::Test {
  protected:
   TempFolder folder{"tavo-desktop-"};
@@ -287,12 +301,7 @@ class FromTheDesktop : public testing::Test {
     }
   }
 
-  std::string install(const std::string& database) {
-    const std::string executable = folder.path + "/tavo";
-    std::filesystem::copy_file(TAVO_BINARY_DIR "/tavo", executable);
-    if (!database.empty()) folder.write("TAVO.GB1", database);
-    return executable;
-  }
+  std::string install(const std::string& database) { return installIn(folder, database); }
 
   // No terminal, standard input /dev/null, the output into files: as a
   // desktop menu or a file manager starts a program.
@@ -330,16 +339,18 @@ class FromTheDesktop : public testing::Test {
     ASSERT_EQ(std::system(("xdotool key --window " + window + " " + key).c_str()), 0) << key;
   }
 
-  // Waits until the text screen shows what is wanted; returns what it showed last.
-  Screen waitForScreen(const Screen& wanted) {
+  // Waits until the text screen, through normal, shows what is wanted;
+  // returns what it showed last, through normal.
+  Screen waitForScreen(const Screen& wanted, const Normal& normal) {
+    const auto normalised = [&](const Screen& screen) { return normal ? normal(screen) : screen; };
     Screen screen;
     const auto deadline = Clock::now() + SCREEN_WAIT;
     while (Clock::now() < deadline) {
       Picture picture;
-      if (capture(window, picture) && readScreen(picture, screen) && screen == wanted) return screen;
+      if (capture(window, picture) && readScreen(picture, screen) && normalised(screen) == wanted) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    return screen;
+    return normalised(screen);
   }
 
   bool running() { return child > 0 && waitpid(child, &status, WNOHANG) == 0; }
@@ -362,8 +373,8 @@ class FromTheDesktop : public testing::Test {
     EXPECT_EQ(readWholeFile(folder.path + "/out.txt"), "");
   }
 
-  void expectScreen(const Screen& wanted) {
-    const Screen screen = waitForScreen(wanted);
+  void expectScreen(const Screen& wanted, const Normal& normal = nullptr) {
+    const Screen screen = waitForScreen(wanted, normal);
     EXPECT_EQ(screen, wanted) << "window:\n" << shown(screen) << "terminal:\n" << shown(wanted);
   }
 
@@ -372,10 +383,7 @@ class FromTheDesktop : public testing::Test {
   TerminalRun onTerminal(const std::string& database, const std::string& waitFor, const std::string& keys,
                          const std::vector<std::string>& args = {}) {
     TempFolder other("tavo-terminal-");
-    const std::string executable = other.path + "/tavo";
-    std::filesystem::copy_file(TAVO_BINARY_DIR "/tavo", executable);
-    if (!database.empty()) other.write("TAVO.GB1", database);
-    TerminalRun run = runOnTerminal(executable, waitFor, keys, args, true);
+    TerminalRun run = runOnTerminal(installIn(other, database), waitFor, keys, args, true);
     EXPECT_TRUE(run.sawPrompt) << run.out;
     return run;
   }
@@ -389,28 +397,42 @@ Screen terminalScreenUpTo(const std::string& out, const std::string& text) {
   return terminalScreen(at == std::string::npos ? out : out.substr(0, at + text.size()));
 }
 
-TEST_F(FromTheDesktop, IntroductionAndPromptThenEscAndTheClosingNotice) {
-  const std::string database = readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1");
-  const TerminalRun terminal = onTerminal(database, PROMPT, "\x1B");
-  ASSERT_EQ(terminal.status, 0) << terminal.out;
+// One key at the prompt, and the screens that follow.
+struct PromptKeyCase {
+  const char* name;
+  const char* database;  // nullptr: the shipped one
+  const char* terminalKey;
+  const char* windowKey;     // the same key as xdotool names it
+  int status;                // of both runs
+  const char* terminalLine;  // a line the terminal shows; nullptr: only the screens are compared
+};
+
+void PrintTo(const PromptKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class FromTheDesktopPromptKey : public FromTheDesktop, public testing::WithParamInterface<PromptKeyCase> {};
+
+TEST_P(FromTheDesktopPromptKey, ShowsWhatTheTerminalShowsThenWaitsForAKey) {
+  const PromptKeyCase& c = GetParam();
+  const std::string database =
+      c.database != nullptr ? std::string(c.database) : readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1");
+  const TerminalRun terminal = onTerminal(database, PROMPT, c.terminalKey);
+  ASSERT_EQ(terminal.status, c.status) << terminal.out;
+  if (c.terminalLine != nullptr) {
+    ASSERT_NE(terminal.out.find(c.terminalLine), std::string::npos) << terminal.out;
+  }
   launch(install(database));
   expectScreen(terminalScreenUpTo(terminal.out, PROMPT));
-  type("Escape");
+  type(c.windowKey);
   expectScreen(terminalScreen(terminal.out));
-  expectWaitsForAKeyThenEnds(0);
+  expectWaitsForAKeyThenEnds(c.status);
 }
 
-TEST_F(FromTheDesktop, MissingSectionEndsItsLine) {
-  const std::string database = "@Tr1\r\nOval\r\nfrei\r\n0\r\n";
-  const TerminalRun terminal = onTerminal(database, PROMPT, "7");
-  ASSERT_EQ(terminal.status, 1) << terminal.out;
-  ASSERT_NE(terminal.out.find("Tr7 nicht gefunden\n"), std::string::npos) << terminal.out;
-  launch(install(database));
-  expectScreen(terminalScreenUpTo(terminal.out, PROMPT));
-  type("7");
-  expectScreen(terminalScreen(terminal.out));
-  expectWaitsForAKeyThenEnds(1);
-}
+INSTANTIATE_TEST_SUITE_P(Runs, FromTheDesktopPromptKey,
+                         testing::Values(PromptKeyCase{"IntroductionAndPromptThenEscAndTheClosingNotice", nullptr,
+                                                       "\x1B", "Escape", 0, nullptr},
+                                         PromptKeyCase{"MissingSectionEndsItsLine", "@Tr1\r\nOval\r\nfrei\r\n0\r\n",
+                                                       "7", "7", 1, "Tr7 nicht gefunden\n"}),
+                         [](const testing::TestParamInfo<PromptKeyCase>& p) { return std::string(p.param.name); });
 
 TEST_F(FromTheDesktop, ErrorReportWaitsForEAndShowsTheSystemsLine) {
   // No database beside the program.
@@ -436,24 +458,12 @@ TEST_F(FromTheDesktop, ErrorReportWaitsForEAndShowsTheSystemsLine) {
                                                    "cken -"),
                                 terminalFolder);
   // Find the window's folder in the same place and take it out the same way.
-  auto sameShape = [&](const Screen& wantedScreen) {
-    Screen screen;
-    const auto deadline = Clock::now() + SCREEN_WAIT;
-    while (Clock::now() < deadline) {
-      Picture picture;
-      if (capture(window, picture) && readScreen(picture, screen) && withoutFolder(screen, folder.path) == wantedScreen)
-        break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    return withoutFolder(screen, folder.path);
-  };
-  Screen screen = sameShape(wanted);
-  EXPECT_EQ(screen, wanted) << "window:\n" << shown(screen) << "terminal:\n" << shown(wanted);
+  const Normal windowFolderOut = [&](const Screen& screen) { return withoutFolder(screen, folder.path); };
+  expectScreen(wanted, windowFolderOut);
   type("Escape");  // not E: the report goes on waiting
   type("e");
   wanted = withoutFolder(terminalScreen(terminal.out), terminalFolder);
-  screen = sameShape(wanted);
-  EXPECT_EQ(screen, wanted) << "window:\n" << shown(screen) << "terminal:\n" << shown(wanted);
+  expectScreen(wanted, windowFolderOut);
   expectWaitsForAKeyThenEnds(1);
 }
 
@@ -462,9 +472,7 @@ TEST_F(FromTheDesktop, RaceInTheSameWindowThenTheEndReport) {
   // The race discards keys typed ahead of it, so the run to compare with
   // takes its keys from a script: track 1, and the race left at frame 30.
   TempFolder other("tavo-scripted-");
-  const std::string executable = other.path + "/tavo";
-  std::filesystem::copy_file(TAVO_BINARY_DIR "/tavo", executable);
-  other.write("TAVO.GB1", database);
+  const std::string executable = installIn(other, database);
   const std::string script = other.write("race.txt", "keys 1\nend 30\n");
   ProgramRun scripted = programRun(executable, {"--headless", "--script", script});
   scripted.input = StandardInput::DevNull;

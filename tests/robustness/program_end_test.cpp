@@ -125,59 +125,66 @@ TEST(ClosedOutputPipe, LeavesACompleteRecording) {
   EXPECT_NE(replayed.out.find(REPORT_START), std::string::npos);
 }
 
-// A disk that fills up (here: the file-size limit) in the middle of a long
-// recording: the failure is told with the system's reason, the run goes on
-// to its report, the status says it failed, and the earlier recording at
-// the path is left whole.
-TEST(FullDisk, KeepsTheEarlierRecordingAndSaysWhy) {
+// A file of the run that the disk cannot take whole.
+struct FullDiskCase {
+  const char* name;
+  const char* script;  // played with --script; nullptr: none
+  const char* keys;    // typed before the input ends
+  const char* option;  // the file's option
+  const char* file;    // in the run's folder
+  const char* earlier;
+  long fileSizeLimit;
+  const char* what;    // the message: "tavo: cannot write the <what> <path><reason>"
+  const char* reason;  // from the colon on
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDiskMidFile : public testing::TestWithParam<FullDiskCase> {};
+
+// A disk that fills up (here: the file-size limit) while a file of the run
+// is written: the failure is told with the system's reason, the run goes on
+// to its report, the status says it failed, and the earlier file at the
+// path is left whole.
+TEST_P(FullDiskMidFile, KeepsTheEarlierFileAndSaysWhy) {
+  const FullDiskCase& c = GetParam();
   ProgramDirectory dir;
-  // Ten thousand virtual seconds of the menu and the demonstration: a
-  // clock line for each, far more than the limit takes.
-  writeFile(dir.path + "/s.txt", "keys 1\nclock 2\nend 20000\n");
-  const std::string recording = dir.path + "/rec.txt";
-  writeFile(recording, "earlier recording\n");
+  const std::string path = dir.path + "/" + c.file;
+  writeFile(path, c.earlier);
   LiveProgram tavo;
   LiveOptions options;
-  options.argv = {dir.executable, "--headless", "--script", dir.path + "/s.txt", "--record", recording};
-  options.fileSizeLimit = 4096;
+  options.argv = {dir.executable, "--headless"};
+  if (c.script != nullptr) {
+    writeFile(dir.path + "/s.txt", c.script);
+    options.argv.insert(options.argv.end(), {"--script", dir.path + "/s.txt"});
+  }
+  options.argv.insert(options.argv.end(), {c.option, path});
+  options.fileSizeLimit = c.fileSizeLimit;
   ASSERT_TRUE(tavo.start(options));
+  tavo.type(c.keys);
   tavo.closeInput();
   int status = 0;
   ASSERT_TRUE(tavo.waitForEnd(&status, 60));
   ASSERT_TRUE(WIFEXITED(status)) << describeStatus(status) << "\n" << tavo.err;
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(tavo.err.find("tavo: cannot write the recording " + recording +
-                          ": File too large; an earlier file there stays as it was"),
-            std::string::npos)
+  EXPECT_NE(tavo.err.find(std::string("tavo: cannot write the ") + c.what + " " + path + c.reason), std::string::npos)
       << tavo.err;
   EXPECT_NE(tavo.out.find(REPORT_START), std::string::npos);
-  EXPECT_EQ(readFile(recording), "earlier recording\n");
-  EXPECT_FALSE(exists(recording + ".partial"));
+  EXPECT_EQ(readFile(path), c.earlier);
+  EXPECT_FALSE(exists(path + ".partial"));
 }
 
-// A picture that cannot be written whole leaves the earlier picture at its
-// path, and the message names the system's reason.
-TEST(FullDisk, KeepsTheEarlierPictureAndSaysWhy) {
-  ProgramDirectory dir;
-  const std::string picture = dir.path + "/end.png";
-  writeFile(picture, "earlier picture");
-  LiveProgram tavo;
-  LiveOptions options;
-  options.argv = {dir.executable, "--headless", "--screenshot", picture};
-  options.fileSizeLimit = 200;
-  ASSERT_TRUE(tavo.start(options));
-  tavo.type("1");
-  tavo.closeInput();
-  int status = 0;
-  ASSERT_TRUE(tavo.waitForEnd(&status, 60));
-  ASSERT_TRUE(WIFEXITED(status)) << describeStatus(status) << "\n" << tavo.err;
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(tavo.err.find("tavo: cannot write the screenshot " + picture + ": File too large"), std::string::npos)
-      << tavo.err;
-  EXPECT_NE(tavo.out.find(REPORT_START), std::string::npos);
-  EXPECT_EQ(readFile(picture), "earlier picture");
-  EXPECT_FALSE(exists(picture + ".partial"));
-}
+INSTANTIATE_TEST_SUITE_P(Files, FullDiskMidFile,
+                         testing::Values(
+                             // Ten thousand virtual seconds of the menu and the demonstration: a
+                             // clock line for each, far more than the limit takes.
+                             FullDiskCase{"recording", "keys 1\nclock 2\nend 20000\n", "", "--record", "rec.txt",
+                                          "earlier recording\n", 4096, "recording",
+                                          ": File too large; an earlier file there stays as it was"},
+                             // The race's end picture, after track 1 and the end of input.
+                             FullDiskCase{"picture", nullptr, "1", "--screenshot", "end.png", "earlier picture", 200,
+                                          "screenshot", ": File too large"}),
+                         [](const testing::TestParamInfo<FullDiskCase>& p) { return std::string(p.param.name); });
 
 TEST(FullDisk, AWholePictureReplacesTheEarlierOne) {
   ProgramDirectory dir;

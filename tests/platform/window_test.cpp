@@ -15,6 +15,7 @@
 #include "own_x_server.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
+#include "platform/window_title.h"
 #include "raster/palette.h"
 #include "raster/screen.h"
 #include "raster/text_screen.h"
@@ -76,6 +77,7 @@ class WindowShows : public ::testing::TestWithParam<WindowCase> {
     screenUseHeadless(true);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     windowResetPumpSpells();
+    setWindowTitle("");
     keyQueueReset();
   }
   bool open(int driver, int mode) {
@@ -488,6 +490,22 @@ TEST_P(WindowShows, AKeyAfterAQuietSpellArrivesAtTheNextLook) {
   EXPECT_TRUE(arrived) << "the key never came in: the look at the connection missed it";
   EXPECT_GT(windowPumpRounds(), rounds) << "no round of the pump took the key";
   EXPECT_EQ(drainKeys(), (std::vector<int>{'q'}));
+}
+
+// The window's title, where the game tells what the original's screen has
+// no room for (the winner of a race): kept while no window is open, given
+// to the next window, changed in the open one.
+TEST_P(WindowShows, TheTitleReachesTheWindowOpenOrNot) {
+  setWindowTitle("tavo - Bahn 1, Rennen 1 - Sieger: links (Spieler), 4.0 s vor rechts nach Runde 9");
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480)) << SDL_GetError();
+  ASSERT_NE(windowHandle(), nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(windowHandle()),
+               "tavo - Bahn 1, Rennen 1 - Sieger: links (Spieler), 4.0 s vor rechts nach Runde 9");
+  setWindowTitle("tavo - Bahn 2, Rennen 2 - Sieger: rechts (Computer), 3 Runden vor links \xC3\xBC");
+  EXPECT_STREQ(SDL_GetWindowTitle(windowHandle()),
+               "tavo - Bahn 2, Rennen 2 - Sieger: rechts (Computer), 3 Runden vor links \xC3\xBC");
+  setWindowTitle("");
+  EXPECT_STREQ(SDL_GetWindowTitle(windowHandle()), "tavo") << "an empty title shows the program's name";
 }
 
 TEST_P(WindowShows, ClosingTheWindowQuitsLikeEscAndEndsTheInput) {

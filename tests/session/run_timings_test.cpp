@@ -2,7 +2,6 @@
 // as the benchmark reads them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,8 +10,6 @@
 #include "program_run.h"
 
 namespace {
-
-const std::string FOLDER = TAVO_BINARY_DIR;
 
 struct Timings {
   std::map<std::string, long long> phases;
@@ -49,20 +46,21 @@ Timings parseTimings(const std::string& text) {
   return t;
 }
 
-// name: the script's file of the test's own, as CTest runs the cases side by side.
-ProgramResult runTimed(const std::string& name, const std::string& script, const std::string& timings) {
-  const std::string scriptPath = FOLDER + "/timings_script_" + name + ".txt";
+// The script and the program in the case's own folder: CTest runs the
+// cases side by side.
+ProgramResult runTimed(const ProgramDirectory& dir, const std::string& script, const std::string& timings) {
+  const std::string scriptPath = dir.path + "/script.txt";
   writeFile(scriptPath, script);
-  std::remove(timings.c_str());
-  ProgramRun run = programRun(builtExecutable(), {"--headless", "--script", scriptPath, "--timings", timings});
-  run.input = StandardInput::DevNull;
+  ProgramRun run = dir.run(StandardInput::DevNull);
+  run.argv.insert(run.argv.end(), {"--headless", "--script", scriptPath, "--timings", timings});
   run.timeLimitSeconds = 60;
   return runTavo(run);
 }
 
 TEST(RunTimings, EveryPhaseInOrderAndEveryRaceFrameOnce) {
-  const std::string path = FOLDER + "/timings_race.txt";
-  const ProgramResult run = runTimed("race", "keys 4\nat 2 B\nat 180 W\nat 180.1 O\nend 900\n", path);
+  ProgramDirectory dir;
+  const std::string path = dir.path + "/timings.txt";
+  const ProgramResult run = runTimed(dir, "keys 4\nat 2 B\nat 180 W\nat 180.1 O\nend 900\n", path);
   ASSERT_EQ(run.status, 0) << run.err;
   const Timings t = parseTimings(readFile(path));
   EXPECT_EQ(t.phaseOrder, (std::vector<std::string>{"main", "database", "layout", "plan", "race", "exit"}));
@@ -86,7 +84,8 @@ TEST(RunTimings, EveryPhaseInOrderAndEveryRaceFrameOnce) {
 }
 
 TEST(RunTimings, APathThatCannotBeWrittenStopsTheProgramBeforeItStarts) {
-  const ProgramResult run = runTimed("unwritable", "keys 4\nend 10\n", FOLDER + "/no-such-folder/timings.txt");
+  ProgramDirectory dir;
+  const ProgramResult run = runTimed(dir, "keys 4\nend 10\n", dir.path + "/no-such-folder/timings.txt");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("cannot write the timings"), std::string::npos) << run.err;
   EXPECT_EQ(run.out.find("Welche Bahn"), std::string::npos);

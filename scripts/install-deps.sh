@@ -5,16 +5,18 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 if [ "${1:-}" = "--test" ]; then
-  # GoogleTest; a virtual display for the window tests; the fuzz targets;
-  # scripts/format.sh; keys typed into and pictures read from the window of
-  # the desktop run (xdotool, xwd); the desktop entry's check.
-  PACKAGES+=(libgtest-dev xvfb xauth clang libclang-rt-dev clang-format xdotool x11-apps desktop-file-utils)
+  # GoogleTest; a virtual display for the window tests; the fuzz targets
+  # and the sanitizer build; scripts/format.sh (clang-format, and git for
+  # the list of files); keys typed into and pictures read from the window
+  # of the desktop run (xdotool, xwd); the desktop entry's check.
+  PACKAGES+=(libgtest-dev xvfb xauth clang libclang-rt-dev clang-format git xdotool x11-apps desktop-file-utils)
 fi
 if [ "${1:-}" = "--web" ]; then
   # The page (scripts/web.sh): emscripten, which needs node and acorn, and
   # for its tests chromium with npm (puppeteer-core).
   PACKAGES=(cmake emscripten node-acorn chromium)
-  # A node and npm from elsewhere (nodesource) serve as well as Debian's.
+  # A node and npm from elsewhere (nodesource) serve as well as Debian's,
+  # and Debian's npm cannot be installed beside them.
   command -v node >/dev/null || PACKAGES+=(nodejs)
   command -v npm >/dev/null || PACKAGES+=(npm)
 fi

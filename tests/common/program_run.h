@@ -68,6 +68,12 @@ struct ProgramDirectory {
   ProgramRun run(StandardInput input, const std::string& text = "") const;
 };
 
+// What a shell command printed on standard output. With status: its wait
+// status as pclose gives it, -1 when it could not be started.
+std::string commandOutput(const std::string& command, int* status = nullptr);
+// Whether a program of this name is on the PATH.
+bool haveTool(const std::string& name);
+
 std::string builtExecutable();
 std::string shippedDatabase();
 std::string readFile(const std::string& path);

@@ -3,7 +3,6 @@
 // for byte (UTF-8, no screen control: standard output is a pipe).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -258,13 +257,9 @@ TEST_F(EndToEnd, VersionAndHelpPrintOnlyThemselves) {
 // SDL and the libraries it brings are loaded when a window is opened, so
 // a headless run does not pay for loading them.
 TEST_F(EndToEnd, TheProgramDoesNotLoadSdlWhenItStarts) {
-  std::FILE* pipe = popen(("readelf -d '" + std::string(TAVO_BINARY_DIR "/tavo") + "' 2>/dev/null").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string dynamic;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) dynamic.append(buffer, got);
-  const int status = pclose(pipe);
+  int status = -1;
+  const std::string dynamic =
+      commandOutput("readelf -d '" + std::string(TAVO_BINARY_DIR "/tavo") + "' 2>/dev/null", &status);
   if (status != 0 || dynamic.find("NEEDED") == std::string::npos) GTEST_SKIP() << "no readelf here";
   EXPECT_NE(dynamic.find("libc.so"), std::string::npos) << dynamic;
   EXPECT_EQ(dynamic.find("libSDL2"), std::string::npos) << dynamic;

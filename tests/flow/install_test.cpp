@@ -16,10 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool haveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0;
-}
-
 int run(const std::string& command) {
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -35,21 +34,6 @@ using Screen = std::vector<std::string>;  // 25 rows, code page 437, trailing bl
 constexpr int COLUMNS = 80;
 constexpr int ROWS = 25;
 constexpr auto SCREEN_WAIT = std::chrono::seconds(30);
-
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
-
-bool haveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0;
-}
 
 std::string trimmed(std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);

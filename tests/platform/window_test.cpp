@@ -16,6 +16,7 @@
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "platform/window_title.h"
+#include "program_run.h"
 #include "raster/palette.h"
 #include "raster/screen.h"
 #include "raster/text_screen.h"
@@ -452,7 +453,7 @@ TEST_P(WindowShows, KbhitAndGetchReadTheWindowsEvents) {
 // send this one events.
 TEST_P(WindowShows, AKeyAfterAQuietSpellArrivesAtTheNextLook) {
   if (std::string(GetParam().videoDriver) != "x11") GTEST_SKIP() << "only an X connection is watched between rounds";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "no xdotool";
+  if (!haveTool("xdotool")) GTEST_SKIP() << "no xdotool";
   const std::string xvfb = findXvfb();
   if (xvfb.empty()) GTEST_SKIP() << "no Xvfb";
   OwnXServer server;

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
+
+#include "program_run.h"
 
 namespace {
 
@@ -15,14 +16,8 @@ struct ToolRun {
 };
 
 ToolRun runChecker(const std::string& arguments) {
-  std::string command = std::string(TAVO_BINARY_DIR "/tavo-check ") + arguments + " 2>&1 </dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ToolRun run{-1, ""};
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  int raw = pclose(pipe);
+  int raw = -1;
+  ToolRun run{-1, commandOutput(std::string(TAVO_BINARY_DIR "/tavo-check ") + arguments + " 2>&1 </dev/null", &raw)};
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }

@@ -345,11 +345,13 @@ TEST_P(WindowShows, FramesOfChangesShowWhatTheWholePictureShows) {
   }
 }
 
-void sendKey(SDL_Keycode sym, uint16_t mod = 0) {
+// repeat: the key-down the system sends again while the key is held.
+void sendKey(SDL_Keycode sym, uint16_t mod = 0, bool repeat = false) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = sym;
   e.key.keysym.mod = mod;
+  e.key.repeat = repeat ? 1 : 0;
   windowHandleEvent(e);
 }
 
@@ -382,12 +384,9 @@ TEST_P(WindowShows, KeysReachTheQueueAsADosKeyboardGivesThem) {
   EXPECT_TRUE(keyQueueEmpty());
 }
 
+// A held key's repeat, with its text when it has one.
 void sendRepeat(SDL_Keycode sym, const char* text) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = sym;
-  e.key.repeat = 1;
-  windowHandleEvent(e);
+  sendKey(sym, 0, true);
   if (text != nullptr) sendText(text);
 }
 

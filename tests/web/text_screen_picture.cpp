@@ -12,21 +12,18 @@
 #include "raster/png_picture.h"
 #include "raster/text_screen.h"
 #include "support/cp437.h"
+#include "support/utf8.h"
 
 namespace {
 
 // Back to the code page 437 bytes the program wrote; control codes stay.
 std::string cp437Of(const std::string& utf8) {
   std::string bytes;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
-    uint32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-    for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += static_cast<size_t>(extra) + 1;
-    const int byte = cp < 0x20 ? static_cast<int>(cp) : unicodeToCp437(cp);
+  Utf8Decoder decoder;
+  for (const char c : utf8) {
+    const int32_t cp = utf8Feed(&decoder, static_cast<unsigned char>(c));
+    if (cp < 0) continue;
+    const int byte = cp < 0x20 ? static_cast<int>(cp) : unicodeToCp437(static_cast<uint32_t>(cp));
     if (byte >= 0) bytes.push_back(static_cast<char>(byte));
   }
   return bytes;

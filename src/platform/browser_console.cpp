@@ -13,6 +13,7 @@
 
 #include "platform/bell.h"
 #include "platform/browser_page.h"
+#include "platform/dos_keys.h"
 #include "platform/frame_sleep.h"
 #include "platform/page_keys.h"
 #include "platform/window_text_console.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int KEY_WAIT_MS = 16;        // one frame of the page while a key is awaited
 constexpr double YIELD_AFTER_MS = 50;  // longest time without the browser's turn
-constexpr int CLOSE_ESC_PRESSES = 3;   // enough to leave a race, the menu and the program
 
 struct PageConsole {
   BellHook bell = nullptr;
@@ -107,20 +107,15 @@ void pageTakeKeys() {
     if (modifiers == -1) return;
     if (modifiers == -2) {
       page.released = true;
-      for (int i = 0; i < CLOSE_ESC_PRESSES; ++i) keyQueuePush(27);
-      keyQueueClose();
+      keyQueueEndByClosing();
       return;
     }
     for (const DosKey& dos : dosKeysForPageKey(key, (modifiers & 1) != 0, (modifiers & 2) != 0)) {
-      if (dos.code < 0) continue;
       if (dos.extended && dos.code == 134) {  // F12 belongs to the page: a picture
         pageSavePicture();
         continue;
       }
-      if (dos.extended)
-        keyQueuePushExtended(dos.code);
-      else
-        keyQueuePush(dos.code);
+      keyQueuePushDos(dos);
     }
   }
 }

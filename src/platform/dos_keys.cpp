@@ -2,9 +2,12 @@
 
 #include "support/cp437.h"
 #include "support/key_codes.h"
+#include "support/key_input.h"
 #include "support/utf8.h"
 
 namespace {
+
+constexpr int CLOSE_ESC_PRESSES = 3;  // enough to leave a race, the menu and the program
 
 struct NamedCode {
   KeyName name;
@@ -62,4 +65,17 @@ std::vector<int> dosCodesForText(const char* utf8) {
     if (code >= 0x20) codes.push_back(code);
   }
   return codes;
+}
+
+void keyQueuePushDos(const DosKey& key) {
+  if (key.code < 0) return;
+  if (key.extended)
+    keyQueuePushExtended(key.code);
+  else
+    keyQueuePush(key.code);
+}
+
+void keyQueueEndByClosing() {
+  for (int i = 0; i < CLOSE_ESC_PRESSES; ++i) keyQueuePush(KEY_ESC);
+  keyQueueClose();
 }

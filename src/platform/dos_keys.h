@@ -58,3 +58,10 @@ DosKey dosKeyFor(const KeyPress& press);
 // The code page 437 bytes of a typed text (UTF-8). Characters that code
 // page 437 lacks, and control characters, are dropped.
 std::vector<int> dosCodesForText(const char* utf8);
+
+// Puts the key into the key queue: its code, or 0 and its second code;
+// nothing for no key.
+void keyQueuePushDos(const DosKey& key);
+// The end of the input when the window is closed or the page lets the run
+// go: Esc as if the player had left, then nothing more.
+void keyQueueEndByClosing();

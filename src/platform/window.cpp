@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/display_connection.h"
+#include "platform/dos_keys.h"
 #include "platform/gamepad.h"
 #include "platform/sdl_library.h"
 #include "platform/window_bell.h"
@@ -25,7 +26,6 @@
 #include "raster/presenter.h"
 #include "raster/screen.h"
 #include "support/console.h"
-#include "support/key_codes.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
 
@@ -43,7 +43,6 @@ constexpr Uint64 PUMP_AFTER_EVENT_MS = 1000;
 // Those two spells; tests take them out to see only what the display brings.
 Uint64 pumpAtLeastMs = PUMP_AT_LEAST_MS;
 Uint64 pumpAfterEventMs = PUMP_AFTER_EVENT_MS;
-constexpr int CLOSE_ESC_PRESSES = 3;  // enough to leave a race, the menu and the program
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -366,8 +365,7 @@ void closeByUser() {
   win.closedByUser = true;
   // As if the player had left from the menu: the program goes its normal
   // way to the report, and nothing waits for keys that cannot come.
-  for (int i = 0; i < CLOSE_ESC_PRESSES; ++i) keyQueuePush(KEY_ESC);
-  keyQueueClose();
+  keyQueueEndByClosing();
   sdl.SDL_HideWindow(win.window);
   displayRequestsSent();
 }
@@ -543,12 +541,7 @@ void windowHandleEvent(const SDL_Event& event) {
         savePicture();
         break;
       }
-      const DosKey dos = dosKeyForKeyDown(key.sym, key.mod);
-      if (dos.code < 0) break;
-      if (dos.extended)
-        keyQueuePushExtended(dos.code);
-      else
-        keyQueuePush(dos.code);
+      keyQueuePushDos(dosKeyForKeyDown(key.sym, key.mod));
       break;
     }
     case SDL_KEYUP: win.repeating = false; break;

@@ -23,6 +23,7 @@
 #include "support/console.h"
 #include "support/console_format.h"
 #include "support/cp437.h"
+#include "support/key_codes.h"
 #include "support/key_input.h"
 
 namespace {
@@ -111,7 +112,7 @@ void pageTakeKeys() {
       return;
     }
     for (const DosKey& dos : dosKeysForPageKey(key, (modifiers & 1) != 0, (modifiers & 2) != 0)) {
-      if (dos.extended && dos.code == 134) {  // F12 belongs to the page: a picture
+      if (dos.extended && dos.code == KEY_F12) {  // F12 belongs to the page: a picture
         pageSavePicture();
         continue;
       }

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/sdl_library.h"
+#include "support/key_codes.h"
 #include "support/key_input.h"
 
 namespace {
 
-constexpr int KEY_ESC = 27;
 // Per lane: brake, slow, fast, and the one-player race on this lane.
 constexpr int LANE_KEYS[PAD_COUNT][4] = {{'Q', 'W', 'E', 'L'}, {'I', 'O', 'P', 'R'}};
 

@@ -134,6 +134,7 @@ bool setTerminal(const struct termios* settings) {
   return done;
 }
 
+// Async-signal-safe: the handlers of a stop and of an end at once use it.
 void restoreTerminal() {
   if (term.rawActive) {
     setTerminal(&term.saved);
@@ -145,7 +146,7 @@ void restoreTerminal() {
 // terminal back as it was, a word about what is left, then the signal's
 // own end. Only async-signal-safe calls.
 [[noreturn]] void endAtOnce(int sig) {
-  if (term.rawActive) setTerminal(&term.saved);
+  restoreTerminal();
   writeEmergencyNote();
   raiseWithDefaultAction(sig);
 }
@@ -174,16 +175,8 @@ void enterRawMode();
 
 void onStop(int) {
   const int saved = errno;
-  if (term.rawActive) {
-    setTerminal(&term.saved);
-    term.rawActive = 0;
-  }
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);
+  restoreTerminal();
+  raiseUncaught(SIGTSTP);  // the stop itself; once continued, onContinue catches the next one
   errno = saved;
 }
 

@@ -117,12 +117,16 @@ void programExit(int status) {
   std::exit(status);
 }
 
-void raiseWithDefaultAction(int sig) {
+void raiseUncaught(int sig) {
   signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(sig);
+}
+
+void raiseWithDefaultAction(int sig) {
+  raiseUncaught(sig);
   _exit(128 + sig);  // a signal that does not end a process by default
 }

@@ -40,6 +40,10 @@ void noteExitFailure(int status);
 bool requestEndBySignal(int signal);
 // The signal that ends the program, 0 while none does.
 int endSignal();
+// Raises sig with its default action, as if it had not been caught;
+// returns when that does not end the process (a stop, once continued).
+// Async-signal-safe.
+void raiseUncaught(int sig);
 // Ends the process by sig with its default action, as if it had not been
 // caught, so the parent sees the signal; async-signal-safe.
 [[noreturn]] void raiseWithDefaultAction(int sig);

@@ -98,8 +98,10 @@ void writeConverted(const char* text, size_t length) {
   }
 }
 
-}  // namespace
-
+// Takes the keys the page has collected and puts them into the key queue
+// (F12 saves a picture instead). When the page has let this run go (a new
+// file was loaded, the page is leaving), the input ends as when the window
+// is closed: Esc for the race and the menu, then nothing more.
 void pageTakeKeys() {
   if (page.released) return;
   char key[32];
@@ -121,11 +123,15 @@ void pageTakeKeys() {
   }
 }
 
+// Gives the browser its turn when the program has not yielded for a while,
+// so that a loop that only asks kbhit cannot freeze the page.
 void pageYieldIfDue() {
   if (emscripten_get_now() - page.lastYieldMs < YIELD_AFTER_MS) return;
   flushText();
   sleepMs(0);
 }
+
+}  // namespace
 
 // The page's keyboard is the terminal of this build: the key source that
 // getch and kbhit use unless a script or a recording is installed.
@@ -201,5 +207,3 @@ bool beginWindowTextConsole(std::string&) {
   useTextScreen();
   return true;
 }
-void consoleUseTextScreen(bool) {}
-bool consoleOnTextScreen() { return !screenIsHeadless(); }

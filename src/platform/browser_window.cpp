@@ -27,7 +27,6 @@ struct Canvas {
   uint32_t rgba[16] = {};        // the palette as the canvas's bytes R, G, B, A
   std::vector<uint8_t> shown;    // the indices on the canvas now
   std::vector<uint32_t> pixels;  // their colours
-  long framesDrawn = 0;
 };
 
 Canvas canvas;
@@ -74,7 +73,6 @@ void draw(bool force) {
   canvas.pixels.resize(fb.pixels.size());
   for (size_t i = 0; i < fb.pixels.size(); ++i) canvas.pixels[i] = canvas.rgba[fb.pixels[i] & 15];
   jsPresent(canvas.pixels.data(), fb.width, fb.height);
-  ++canvas.framesDrawn;
 }
 
 }  // namespace

@@ -75,6 +75,20 @@ void removed(SDL_JoystickID id) {
   *p = Pad{};
 }
 
+// The key a button of the pad on lane gives, or -1 for none.
+int padKeyForButton(int lane, int button) {
+  if (lane < 0 || lane >= PAD_COUNT) return -1;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_X: return LANE_KEYS[lane][0];
+    case SDL_CONTROLLER_BUTTON_A: return LANE_KEYS[lane][1];
+    case SDL_CONTROLLER_BUTTON_B: return LANE_KEYS[lane][2];
+    case SDL_CONTROLLER_BUTTON_START: return LANE_KEYS[lane][3];
+    case SDL_CONTROLLER_BUTTON_Y: return 'B';
+    case SDL_CONTROLLER_BUTTON_BACK: return KEY_ESC;
+    default: return -1;
+  }
+}
+
 void button(SDL_JoystickID id, int which, bool down) {
   Pad* p = padOf(id);
   if (p == nullptr) return;
@@ -111,19 +125,6 @@ void trigger(SDL_JoystickID id, int value) {
 
 }  // namespace
 
-int padKeyForButton(int lane, int button) {
-  if (lane < 0 || lane >= PAD_COUNT) return -1;
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_X: return LANE_KEYS[lane][0];
-    case SDL_CONTROLLER_BUTTON_A: return LANE_KEYS[lane][1];
-    case SDL_CONTROLLER_BUTTON_B: return LANE_KEYS[lane][2];
-    case SDL_CONTROLLER_BUTTON_START: return LANE_KEYS[lane][3];
-    case SDL_CONTROLLER_BUTTON_Y: return 'B';
-    case SDL_CONTROLLER_BUTTON_BACK: return KEY_ESC;
-    default: return -1;
-  }
-}
-
 int padTriggerZone(int zone, int value) {
   const int edges[2] = {PAD_TRIGGER_SLOW, PAD_TRIGGER_FAST};
   // Up a zone only a margin past its lower edge, down only a margin below it.
@@ -152,17 +153,17 @@ void gamepadsClose() {
   pads.open = false;
 }
 
-bool gamepadHandleEvent(const SDL_Event& event) {
-  if (!pads.open) return false;
+void gamepadHandleEvent(const SDL_Event& event) {
+  if (!pads.open) return;
   switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED: added(event.cdevice.which); return true;
-    case SDL_CONTROLLERDEVICEREMOVED: removed(event.cdevice.which); return true;
-    case SDL_CONTROLLERBUTTONDOWN: button(event.cbutton.which, event.cbutton.button, true); return true;
-    case SDL_CONTROLLERBUTTONUP: button(event.cbutton.which, event.cbutton.button, false); return true;
+    case SDL_CONTROLLERDEVICEADDED: added(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: removed(event.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN: button(event.cbutton.which, event.cbutton.button, true); break;
+    case SDL_CONTROLLERBUTTONUP: button(event.cbutton.which, event.cbutton.button, false); break;
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger(event.caxis.which, event.caxis.value);
-      return true;
-    default: return false;
+      break;
+    default: break;
   }
 }
 
@@ -178,9 +179,4 @@ bool gamepadsConnected() {
   for (const Pad& p : pads.slot)
     if (p.controller != nullptr) return true;
   return false;
-}
-
-int gamepadLane(SDL_JoystickID id) {
-  const Pad* p = padOf(id);
-  return p != nullptr ? laneOf(*p) : -1;
 }

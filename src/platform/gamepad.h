@@ -27,8 +27,6 @@ constexpr int PAD_TRIGGER_SLOW = 8000;
 constexpr int PAD_TRIGGER_FAST = 24000;
 constexpr int PAD_TRIGGER_MARGIN = 1500;
 
-// The key a button of the pad on lane gives, or -1 for none.
-int padKeyForButton(int lane, int button);
 // The trigger's zone (0 off, 1 slow, 2 fast) for value, coming from zone.
 int padTriggerZone(int zone, int value);
 
@@ -36,12 +34,10 @@ int padTriggerZone(int zone, int value);
 // plugged in arrive as events.
 void gamepadsOpen();
 void gamepadsClose();
-// Handles a controller event; false for every other event.
-bool gamepadHandleEvent(const SDL_Event& event);
+// Handles a controller event; every other event is left alone.
+void gamepadHandleEvent(const SDL_Event& event);
 // Repeats held keys that are due at nowMs.
 void gamepadsPoll(Uint64 nowMs);
 // Whether a pad is plugged in and open: its buttons come through SDL's
 // event pump, not through the display's connection.
 bool gamepadsConnected();
-// The lane of the pad with this joystick instance, or -1.
-int gamepadLane(SDL_JoystickID id);

@@ -344,7 +344,6 @@ void catchEndSignals() {
 }
 
 void consoleUseTextScreen(bool on) { term.onTextScreen = on; }
-bool consoleOnTextScreen() { return term.onTextScreen; }
 
 void clrscr() {
   if (term.onTextScreen) {

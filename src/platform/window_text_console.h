@@ -24,4 +24,3 @@ bool beginWindowTextConsole(std::string& error);
 // The console's side (platform/terminal_console.cpp): whether its text and
 // screen control go to the text screen instead of the standard streams.
 void consoleUseTextScreen(bool on);
-bool consoleOnTextScreen();

@@ -45,7 +45,7 @@ enum class KeyName : uint8_t {
 
 struct KeyPress {
   KeyName name = KeyName::None;
-  char letter = 0;  // 'a' to 'z' when the key is a letter key, else 0
+  char letter = 0;  // 'a' to 'z' when the key is a letter key; anything else is no letter
   bool ctrl = false;
   bool alt = false;
 };

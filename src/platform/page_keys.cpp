@@ -62,9 +62,8 @@ std::vector<DosKey> dosKeysForPageKey(const char* key, bool ctrl, bool alt) {
   // Ctrl with a letter gives the control code; Ctrl with Alt is AltGr on
   // some systems, and that types its character.
   if (ctrl && !alt) {
-    char letter = key[0];
-    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-    press.letter = letter >= 'a' && letter <= 'z' ? letter : 0;
+    // A capital as its small letter; dosKeyFor gives nothing for other characters.
+    press.letter = key[0] >= 'A' && key[0] <= 'Z' ? static_cast<char>(key[0] - 'A' + 'a') : key[0];
     const DosKey dos = dosKeyFor(press);
     if (dos.code < 0) return {};
     return {dos};

@@ -301,6 +301,24 @@ TEST_P(WindowShows, TheUpdateHoldsExactlyTheChangedColumns) {
   }
 }
 
+// More bands of changed rows than the update holds: the first fifteen a
+// rectangle each, the last one grown over all the rest, as wide as they are.
+TEST_P(WindowShows, ManyScatteredChangesShareTheLastRectangle) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  const std::string why = unscaledAndSettled();
+  if (!why.empty()) GTEST_SKIP() << why;
+  setfillstyle(FILL_SOLID, 4);
+  std::vector<SDL_Rect> want;
+  for (int i = 0; i < 20; ++i) {
+    const int x = i % 2 == 0 ? 300 - i * 5 : 300 + i * 5;  // to the left and to the right
+    const int y = 10 + i * 3;                              // unchanged rows between: a band each
+    bar(x, y, x + 4, y);
+    if (i < 15) want.push_back({x, y, 5, 1});
+  }
+  want.push_back({210, 55, 190, 13});  // rows 55 to 67, columns 210 to 399
+  EXPECT_TRUE(sameRects(presentAndTakeUpdate(), want));
+}
+
 TEST_P(WindowShows, FramesOfChangesShowWhatTheWholePictureShows) {
   struct Size {
     int w, h;

@@ -308,24 +308,18 @@ int changedBands(const DirtyBox& box, SDL_Rect* bands) {
       continue;
     }
     std::memcpy(before + first, now + first, static_cast<size_t>(last - first + 1));
-    if (open) {
-      SDL_Rect& b = bands[count - 1];
-      const int right = std::max(b.x + b.w - 1, last);
-      b.x = std::min(b.x, first);
-      b.w = right - b.x + 1;
-      b.h = y - b.y + 1;
-    } else if (count < MAX_BANDS) {
+    if (!open && count < MAX_BANDS) {
       bands[count++] = {first, y, last - first + 1, 1};
-      open = true;
     } else {
-      // Many scattered changes: the last band grows over the rest.
+      // The open band grows; after many scattered changes the last band
+      // grows over the rest.
       SDL_Rect& b = bands[count - 1];
       const int right = std::max(b.x + b.w - 1, last);
       b.x = std::min(b.x, first);
       b.w = right - b.x + 1;
       b.h = y - b.y + 1;
-      open = true;
     }
+    open = true;
   }
   return count;
 }

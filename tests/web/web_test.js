@@ -308,7 +308,12 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
       { timeout: 30000 });
     await page.keyboard.press('1');
     await page.waitForFunction(() => window.tavoPage.framesPresented > 0, { timeout: 30000 });
-    await page.keyboard.press('Escape');
+    // The frame counted may still be the text screen's, and the race discards
+    // the keys waiting when it begins: Esc again until the program has ended.
+    for (let tries = 0; tries < 60 && !(await page.evaluate(() => window.tavoPage.ended)); ++tries) {
+      await page.keyboard.press('Escape');
+      await pause(500);
+    }
     await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
     const s = await status(page);
     assert.ok(s.text.includes('Bahn 1:  Meine Bahn'), s.text);

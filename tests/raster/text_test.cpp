@@ -13,6 +13,13 @@ struct Extent {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, lit = 0;
 };
 
+// The eight rows of a glyph packed into one number, to compare shapes.
+uint64_t packedRows(const Glyph& g) {
+  uint64_t packed = 0;
+  for (uint8_t row : g.rows) packed = (packed << 8) | row;
+  return packed;
+}
+
 Extent litExtent(int colour) {
   Extent e;
   for (int y = 0; y < screenHeight(); ++y)
@@ -31,13 +38,13 @@ TEST(Font, EveryCharacterTheProgramWritesHasAGlyphInsideItsCell) {
   std::vector<unsigned char> codes;
   for (int c = 33; c <= 126; ++c) codes.push_back(static_cast<unsigned char>(c));
   for (unsigned char c : {0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1}) codes.push_back(c);
-  std::set<std::vector<uint8_t>> shapes;
+  std::set<uint64_t> shapes;
   for (unsigned char c : codes) {
     const Glyph& g = glyphFor(c);
     int lit = 0;
     for (uint8_t row : g.rows) lit += __builtin_popcount(row);
     EXPECT_GT(lit, 0) << "blank glyph " << int{c};
-    shapes.insert(std::vector<uint8_t>(g.rows, g.rows + 8));
+    shapes.insert(packedRows(g));
   }
   EXPECT_EQ(shapes.size(), codes.size()) << "two characters look the same";
   for (uint8_t row : glyphFor(' ').rows) EXPECT_EQ(row, 0);
@@ -132,7 +139,7 @@ TEST_F(HeadlessVga, MenuLineLooksAsReviewed) {
 }  // namespace
 
 TEST(Font, EveryCodePage437ByteHasItsOwnGlyph) {
-  std::set<uint64_t> shapes;  // the eight rows of each glyph packed into one number
+  std::set<uint64_t> shapes;
   int drawn = 0;
   for (int c = 0; c < 256; ++c) {
     const auto code = static_cast<unsigned char>(c);
@@ -145,9 +152,7 @@ TEST(Font, EveryCodePage437ByteHasItsOwnGlyph) {
     }
     EXPECT_GT(lit, 0) << "blank glyph " << c;
     ++drawn;
-    uint64_t packed = 0;
-    for (uint8_t row : g.rows) packed = (packed << 8) | row;
-    EXPECT_TRUE(shapes.insert(packed).second) << "a second glyph looks like " << c;
+    EXPECT_TRUE(shapes.insert(packedRows(g)).second) << "a second glyph looks like " << c;
   }
   EXPECT_EQ(drawn, 253);
 }

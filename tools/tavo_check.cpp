@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "plan/plan_fit.h"
+#include "plan/track_findings.h"
 #include "support/console.h"
 #include "support/exit_seam.h"
 #include "support/key_input.h"
@@ -28,14 +28,6 @@ namespace {
 
 constexpr int TRACK_COUNT = 9;
 constexpr int MAX_REPORTED_PROBLEMS = 16;
-// Room for every problem a track can have: one per part and a few more.
-constexpr int ALL_PROBLEMS = MAX_PARTS + 8 + PLAN_MODE_COUNT;
-
-int lineOf(const char* section, const char* cursor) {
-  int line = 1;
-  for (const char* p = section; p < cursor; ++p) line += *p == '\n';
-  return line;
-}
 
 void printFreeLine(const char* prefix, const char* line) {
   conWrite(prefix);
@@ -47,76 +39,28 @@ void printFreeLine(const char* prefix, const char* line) {
   conWrite(text);
 }
 
-void printCutSides(unsigned cut) {
-  const char* names[] = {"left", "right", "bottom", "top"};
-  const char* separator = "";
-  for (int side = 0; side < 4; ++side) {
-    if (cut & (1u << side)) {
-      conPrintf("%s%s", separator, names[side]);
-      separator = ", ";
-    }
-  }
-}
-
-void printProblem(const TrackProblem& problem) {
-  conWrite("\n  problem: ");
-  switch (problem.kind) {
-    case PROBLEM_NO_END_RECORD:
-      conWrite("no 'E' record among the first 40 records; the settings were read from what follows");
-      break;
-    case PROBLEM_START_PART_MISSING:
-      conPrintf("start part %d: no part carries this number (no start line, laps never counted)", problem.partNumber);
-      break;
-    case PROBLEM_START_LINE_OFF_STRAIGHT:
-      conPrintf("part %d: the counting point %d mm is not inside the part's straight of %d mm", problem.partNumber,
-                track.startLineOffset, track.parts[track.startPartIndex].straightLength);
-      break;
-    case PROBLEM_CLASS_ZERO:
-      conPrintf("part %d: class 0 gives lane radii of 21 and -57 mm, which no car can drive; use class 1 to 4",
-                problem.partNumber);
-      break;
-    case PROBLEM_COVER_PART_MISSING:
-      conPrintf("cover edge %d names part %d, which no part carries", problem.detail, problem.partNumber);
-      break;
-    case PROBLEM_DOES_NOT_FIT:
-      conPrintf("the plate or its 1 m marks leave the plan in %s at the ", PLAN_MODES[problem.detail].name);
-      printCutSides(problem.cutSides);
-      break;
-    case PROBLEM_DOES_NOT_CLOSE: {
-      ClosingGap gap = closingGap();
-      conPrintf("part %d does not end on the start of part 1 (%.1f mm, %d degrees off)", problem.partNumber,
-                gap.distanceMm, gap.headingDeg);
-      break;
-    }
-  }
-}
-
-// volatile: it survives the jump back from a failure.
-volatile int checkPhase = 0;  // 0 reading, 1 laying out, 2 done
+void printProblem(const TrackFinding& finding) { conPrintf("\n  problem: %s", finding.text); }
 
 // Returns the number of problems found in one track section.
-int checkTrack(const char* key, const char* section) {
+int checkTrack(const char* key, const char* section, int sameKey) {
   conPrintf("\n%s", key);
   printFreeLine("  ", skipLine(section));
   printFreeLine("\n  ", skipLine(skipLine(section)));
+  TrackFinding finding;
+  if (sameKey > 1) {
+    formatCheckMessage(&finding, MSG_SECTION_TWICE, sameKey, key);
+    printProblem(finding);
+  }
   conWrite("\n  reading ");
   resetTrack();
-  checkPhase = 0;
   // The reader and the geometry end the program on a faulty track; the seam
   // brings the checker back here so that the next track is checked.
   const CaughtEnd end = runCatchingProgramEnd([section] {
     readTrackSection(section);
-    checkPhase = 1;
     layOutTrack();
-    checkPhase = 2;
   });
   if (end.ended) {
-    if (checkPhase == 0) {
-      conPrintf("\n  problem: the section cannot be read (line %d of the section, key line = 1)",
-                lineOf(section, sectionCursor));
-    } else {
-      conWrite("\n  problem: the track cannot be laid out (see the message above)");
-    }
+    if (describeTrackFailure(&finding)) printProblem(finding);
     conWrite("\n");
     return 1;
   }
@@ -132,32 +76,13 @@ int checkTrack(const char* key, const char* section) {
   conPrintf("\n  closing gap %.1f mm (x %+ld, y %+ld), %d degrees", gap.distanceMm, static_cast<long>(gap.dxMm),
             static_cast<long>(gap.dyMm), gap.headingDeg);
 
-  // The track's problems and the plan's fit, in the order of their kinds.
-  TrackProblem problems[ALL_PROBLEMS];
-  const int trackCount = std::min(findTrackProblems(problems, ALL_PROBLEMS), ALL_PROBLEMS);
-  const int fitCount = findPlanFitProblems(problems + trackCount, ALL_PROBLEMS - trackCount);
-  int count = trackCount + fitCount;
-  std::stable_sort(problems, problems + std::min(count, ALL_PROBLEMS),
-                   [](const TrackProblem& a, const TrackProblem& b) { return a.kind < b.kind; });
-  for (int i = 0; i < count && i < MAX_REPORTED_PROBLEMS; ++i) printProblem(problems[i]);
-  TrackOverlap overlaps[MAX_REPORTED_PROBLEMS];
-  int overlapCount = findTrackOverlaps(overlaps, MAX_REPORTED_PROBLEMS);
-  for (int i = 0; i < overlapCount && i < MAX_REPORTED_PROBLEMS; ++i) {
-    const TrackOverlap& o = overlaps[i];
-    if (o.firstPart == o.secondPart) {
-      conPrintf("\n  problem: part %d runs into itself near (%ld, %ld)", o.firstPart, static_cast<long>(o.near.x),
-                static_cast<long>(o.near.y));
-    } else {
-      conPrintf(
-          "\n  problem: parts %d and %d touch near (%ld, %ld), %ld mm apart, outside a crossing under the cover band",
-          o.firstPart, o.secondPart, static_cast<long>(o.near.x), static_cast<long>(o.near.y),
-          static_cast<long>(o.distanceMm));
-    }
-  }
-  count += overlapCount;
-  if (count == 0) conWrite("\n  ok");
+  TrackFinding findings[MAX_REPORTED_PROBLEMS];
+  const int count = collectTrackFindings(findings, MAX_REPORTED_PROBLEMS);
+  for (int i = 0; i < count && i < MAX_REPORTED_PROBLEMS; ++i) printProblem(findings[i]);
+  if (describeClosingStraight(&finding)) conPrintf("\n  advice: %s", finding.text);
+  if (count == 0 && sameKey <= 1) conWrite("\n  ok");
   conWrite("\n");
-  return count;
+  return count + (sameKey > 1 ? 1 : 0);
 }
 
 // A word as the shell reads it back: as it is when it holds only safe
@@ -211,17 +136,20 @@ int main(int argc, char** argv) {
     trackSectionKey(static_cast<char>('0' + digit), key);
     const char* section = findSection(database, key);
     if (section == nullptr) {
-      conPrintf("\n%s\n  problem: no such section (the game says \"%s nicht gefunden\")\n", key, key);
+      TrackFinding finding;
+      formatCheckMessage(&finding, MSG_NO_SECTION, key);
+      conPrintf("\n%s\n  problem: %s\n", key, finding.text);
       ++faultyTracks;
       continue;
     }
-    if (checkTrack(key, section) != 0) ++faultyTracks;
+    if (checkTrack(key, section, countSections(database, key)) != 0) ++faultyTracks;
   }
   if (faultyTracks == 0) {
     conPrintf("\nall %d tracks ok\n", TRACK_COUNT);
   } else {
     conPrintf("\n%d of %d tracks have problems\n", faultyTracks, TRACK_COUNT);
   }
-  if (argc == 2) std::printf("\nrace them with:  %s\n", raceCommand(argv[0], path).c_str());
+  // Only sound tracks are worth the command: a faulty one races wrongly or not at all.
+  if (argc == 2 && faultyTracks == 0) std::printf("\nrace them with:  %s\n", raceCommand(argv[0], path).c_str());
   programExit(faultyTracks == 0 ? 0 : 1);
 }

@@ -1,6 +1,7 @@
 #include "flow/program_flow.h"
 
 #include "flow/end_report.h"
+#include "flow/track_notes.h"
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
@@ -128,6 +129,8 @@ int runProgram(int argc, char** argv) {
     programExit(1);
   }
   raceResultsTrack(entry.trackDigit, section);
+  noteSectionChoice(entry.database, entry.sectionKey);
+  watchTrackReading();
   readTrackSection(section);
   conWrite("\n\n\n");
 
@@ -137,6 +140,7 @@ int runProgram(int argc, char** argv) {
   // A geometry failure from here on prints its message while the graphics
   // mode is still open, as the original did.
   layOutTrack();
+  noteTrackProblems();
   markRunPhase("layout");
   drawPlan();
   markRunPhase("plan");

@@ -28,17 +28,26 @@ unsigned char capitalForm(unsigned char c) {
   return static_cast<unsigned char>(upperAscii(c));
 }
 
+bool keyLineIs(const char* line, const char* key) {
+  if (line[0] != key[0]) return false;
+  int i = 0;
+  while (!isKeyEnd(line[i]) && line[i] == key[i]) ++i;
+  return isKeyEnd(line[i]) && isKeyEnd(key[i]);
+}
+
 }  // namespace
 
 const char* findSection(TextDatabase database, const char* key) {
   for (char** entry = database; *entry != nullptr; ++entry) {
-    const char* line = *entry;
-    if (line[0] != key[0]) continue;
-    int i = 0;
-    while (!isKeyEnd(line[i]) && line[i] == key[i]) ++i;
-    if (isKeyEnd(line[i]) && isKeyEnd(key[i])) return line;
+    if (keyLineIs(*entry, key)) return *entry;
   }
   return nullptr;
+}
+
+int countSections(TextDatabase database, const char* key) {
+  int count = 0;
+  for (char** entry = database; *entry != nullptr; ++entry) count += keyLineIs(*entry, key) ? 1 : 0;
+  return count;
 }
 
 unsigned char normaliseKeyChar(unsigned char ch, const char* key, int pos) {

@@ -7,6 +7,9 @@
 // The section text whose key line equals key (ended by NUL or LF), or nullptr.
 const char* findSection(TextDatabase database, const char* key);
 
+// How many sections carry key; findSection finds the first of them.
+int countSections(TextDatabase database, const char* key);
+
 // The character to store at pos of key; 0 ends the key there. Reads the key
 // only at pos - 1.
 unsigned char normaliseKeyChar(unsigned char ch, const char* key, int pos);

@@ -2,6 +2,7 @@
 
 #include "support/ascii.h"
 #include "support/console.h"
+#include "track/read_place.h"
 #include "track/track.h"
 
 namespace {
@@ -79,6 +80,8 @@ void readTrackHeader() {
 
 void readPart(int16_t index) {
   TrackPart& part = track.parts[index];
+  readPlace.record = index;
+  readPlace.recordStart[index] = sectionCursor;
   part.number = readNumber();
   conWrite(".");
   part.kind = readChar();
@@ -102,11 +105,15 @@ void readTrackSettings() {
 }
 
 void readTrack() {
+  readPlace.phase = READ_HEADER;
   readTrackHeader();
+  readPlace.phase = READ_PARTS;
   // Without an 'E' record the settings follow record 40 all the same.
   for (int16_t index = 1; index <= MAX_PARTS; ++index) {
     readPart(index);
     if (track.parts[index].kind == 'E') break;
   }
+  readPlace.phase = READ_SETTINGS;
   readTrackSettings();
+  readPlace.phase = READ_DONE;
 }

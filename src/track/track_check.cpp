@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <numbers>
 
 #include "support/int_math.h"
+#include "track/read_place.h"
 #include "track/track.h"
 #include "track/track_geometry.h"
 
@@ -49,6 +51,39 @@ ClosingGap closingGap() {
 }
 
 bool closes(const ClosingGap& gap) { return gap.distanceMm <= CLOSING_TOLERANCE_MM && gap.headingDeg == 0; }
+
+ClosingStraight findClosingStraight() {
+  ClosingStraight best{0, 0, 0, 0.0};
+  const ClosingGap gap = closingGap();
+  if (closes(gap) || gap.headingDeg != 0) return best;
+  const Track laidOut = track;
+  const ReadPlace place = readPlace;
+  const int16_t count = partCount();
+  for (int16_t index = 1; index <= count && best.partNumber == 0; ++index) {
+    const TrackPart& part = laidOut.parts[index];
+    if (part.kind != 'M') continue;
+    const double heading = part.startHeading * std::numbers::pi / 180.0;
+    const double along = gap.dxMm * std::cos(heading) + gap.dyMm * std::sin(heading);
+    const double across = -gap.dxMm * std::sin(heading) + gap.dyMm * std::cos(heading);
+    if (std::fabs(across) > CLOSING_TOLERANCE_MM) continue;
+    // The cut to whole millimetres moves the end by a millimetre or two
+    // either way: the lengths around the exact one are laid out in turn.
+    const long exact = std::lround(part.lengthOrRef - along);
+    for (long tried : {exact, exact - 1, exact + 1, exact - 2, exact + 2}) {
+      if (tried < 0 || tried > INT16_MAX || tried == part.lengthOrRef) continue;
+      track = laidOut;
+      track.parts[index].lengthOrRef = static_cast<int16_t>(tried);
+      layOutTrack();
+      const ClosingGap after = closingGap();
+      if (closes(after) && (best.partNumber == 0 || after.distanceMm < best.gapMm)) {
+        best = ClosingStraight{part.number, static_cast<int16_t>(tried), part.lengthOrRef, after.distanceMm};
+      }
+    }
+  }
+  track = laidOut;
+  readPlace = place;
+  return best;
+}
 
 int findTrackProblems(TrackProblem* problems, int capacity) {
   int count = 0;

@@ -25,6 +25,18 @@ struct ClosingGap {
 ClosingGap closingGap();
 bool closes(const ClosingGap& gap);
 
+// A straight of kind 'M' whose new length closes a track that does not
+// close: the gap lies along that straight, within the tolerance across it.
+struct ClosingStraight {
+  int16_t partNumber;  // 0 when no single straight closes the track
+  int16_t lengthMm;    // the straight's new length
+  int16_t oldLengthMm;
+  double gapMm;  // the closing gap with the new length
+};
+// Tries the straights in driving order, each laid out again with the length
+// that the gap asks for; the track is left as it was.
+ClosingStraight findClosingStraight();
+
 enum TrackProblemKind {
   PROBLEM_NO_END_RECORD,       // no 'E' among the 40 records
   PROBLEM_START_PART_MISSING,  // no laid-out part carries the start part number

@@ -5,6 +5,7 @@
 
 #include "support/console.h"
 #include "support/int_math.h"
+#include "track/read_place.h"
 #include "track/track.h"
 
 namespace {
@@ -182,8 +183,11 @@ void layOutTrack() {
   track.totalLength = 0;
   track.plateMinX = track.plateMaxX = first.startX;
   track.plateMinY = track.plateMaxY = first.startY;
+  readPlace.phase = LAYING_OUT;
   for (int16_t index = 1; index <= MAX_PARTS; ++index) {
     if (track.parts[index].kind == 'E') break;
+    readPlace.record = index;
     layOutPart(index);
   }
+  readPlace.phase = LAID_OUT;
 }

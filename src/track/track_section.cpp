@@ -1,6 +1,7 @@
 #include "track/track_section.h"
 
 #include "support/section_lookup.h"
+#include "track/read_place.h"
 #include "track/section_reader.h"
 #include "track/track.h"
 
@@ -26,6 +27,7 @@ const char* findTrackSection(TextDatabase database, char digit) {
 
 void readTrackSection(const char* section) {
   sectionCursor = section;
+  beginReadPlace(section);
   for (int i = 0; i < LINES_BEFORE_RECORDS; ++i) sectionCursor = skipLine(sectionCursor);
   readTrack();
 }

@@ -199,6 +199,38 @@ INSTANTIATE_TEST_SUITE_P(
                                    "1" + ESC, "Fehler glen 1"}),
     [](const testing::TestParamInfo<EndInsideALine>& p) { return std::string(p.param.name); });
 
+// Beside its own short messages the game tells on standard error what the
+// track checker would say: the place of a failure, the problems of a track
+// it races all the same, the section it takes of two with the same key.
+TEST_F(EndToEnd, TheGameSaysWhereATrackIsWrong) {
+  const std::string head = "Oval\r\nfrei\r\n0\r\n1000\r\n1000\r\n0\r\n1\r\nM2000\r\nN4L180\r\n2\r\n";
+  const std::string settings = "1\r\n100\r\nR0\r\nR0\r\nEnde\r\n";
+  struct Case {
+    const char* what;
+    std::string database;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"no end record", "@Tr1\r\n" + head + "M2000\r\nN4L180\r\n" + settings, 1,
+       "tavo: Tr1: line 14: no end record 'E' after part 2: the settings and the closing text were read as parts\n"},
+      {"a letter in a number", "@Tr1\r\n" + head + "M20x0\r\n", 1,
+       "tavo: Tr1: line 12, record 2 of the part list: the record cannot be read\n"},
+      {"an open track races", "@Tr1\r\n" + head + "M1801\r\nN4L180\r\n3\r\nE\r\n" + settings, 0,
+       "tavo: Tr1: part 2 (line 11) does not end on the start of part 1 (199.0 mm, 0 degrees off)\n"
+       "tavo: Tr1: part 1 (line 8): a straight of 1803 mm instead of 2000 mm closes the track (gap 0.0 mm)\n"},
+      {"two sections Tr1",
+       "@Tr1\r\n" + head + "M2000\r\nN4L180\r\n3\r\nE\r\n" + settings + "@Tr1\r\n" + head +
+           "M1801\r\nN4L180\r\n3\r\nE\r\n" + settings,
+       0, "tavo: Tr1: 2 sections carry the key Tr1: the game races the first, the others are never read\n"},
+  };
+  for (const Case& c : cases) {
+    writeDatabase(c.database);
+    ProgramResult r = run("1" + std::string(8, '\x1B'), {"--headless"});
+    EXPECT_EQ(r.status, c.status) << c.what << r.out;
+    EXPECT_EQ(r.err, c.err) << c.what;
+  }
+}
+
 TEST_F(EndToEnd, FoundTrackEchoesItsDigit) {
   // What follows the choice grows with the program; only the echo is fixed.
   folder.write("TAVO.GB1", readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1"));

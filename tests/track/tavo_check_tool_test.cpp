@@ -57,10 +57,26 @@ TEST(TavoCheckTool, ReportsEachFaultyTrackAndGoesOn) {
   ToolRun run = runChecker(writeDatabase("faulty.gb1", crlf(text)));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Fehler lesezahl"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("line 12 of the section"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("problem: line 12, record 2 of the part list"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Fehler Kurvenklasse 7 bei Teil 1"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("part 1 does not end on the start of part 1"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("part 1 (line 8) does not end on the start of part 1"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("3 of 9 tracks have problems"), std::string::npos) << run.output;
+  // A faulty database is not worth racing: no command for it.
+  EXPECT_EQ(run.output.find("race them with"), std::string::npos) << run.output;
+}
+
+TEST(TavoCheckTool, OnlyASoundDatabaseGetsTheCommandThatRacesIt) {
+  std::string text;
+  for (int digit = 1; digit <= 9; ++digit) text += "@Tr" + std::to_string(digit) + "\nOval\n\n" + OVAL_BODY;
+  ToolRun run = runChecker(writeDatabase("sound.gb1", crlf(text)));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("race them with:"), std::string::npos) << run.output;
+  // A second section of a key is a problem, though the first one is sound.
+  run = runChecker(writeDatabase("twice.gb1", crlf(text + "@Tr5\nOval\n\n" + OVAL_BODY)));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("problem: 2 sections carry the key Tr5"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("1 of 9 tracks have problems"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("race them with"), std::string::npos) << run.output;
 }
 
 TEST(TavoCheckTool, AMissingTrackIsAProblem) {

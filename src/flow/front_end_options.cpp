@@ -13,6 +13,7 @@ enum OptionKind {
   FLAG_HELP,
   FLAG_VERSION,
   FLAG_NO_RECORDS,
+  FLAG_MEETING,
   PATH_SCRIPT,
   PATH_RECORD,
   PATH_REPLAY,
@@ -30,11 +31,13 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry OPTIONS[] = {
-    {"--headless", FLAG_HEADLESS, false},    {"--help", FLAG_HELP, false},     {"--version", FLAG_VERSION, false},
-    {"--script", PATH_SCRIPT, true},         {"--record", PATH_RECORD, true},  {"--replay", PATH_REPLAY, true},
-    {"--screenshot", PATH_SCREENSHOT, true}, {"--fps", NUMBER_FPS, true},      {"--no-records", FLAG_NO_RECORDS, false},
-    {"--database", PATH_DATABASE, true},     {"--window", FLAG_WINDOW, false}, {"-h", FLAG_HELP, false},
-    {"--timings", PATH_TIMINGS, true},
+    {"--headless", FLAG_HEADLESS, false},     {"--help", FLAG_HELP, false},
+    {"--version", FLAG_VERSION, false},       {"--script", PATH_SCRIPT, true},
+    {"--record", PATH_RECORD, true},          {"--replay", PATH_REPLAY, true},
+    {"--screenshot", PATH_SCREENSHOT, true},  {"--fps", NUMBER_FPS, true},
+    {"--no-records", FLAG_NO_RECORDS, false}, {"--database", PATH_DATABASE, true},
+    {"--window", FLAG_WINDOW, false},         {"-h", FLAG_HELP, false},
+    {"--timings", PATH_TIMINGS, true},        {"--meeting", FLAG_MEETING, false},
 };
 
 // Matches "--name" or "--name=value"; sets *value to what follows '='.
@@ -102,6 +105,7 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       case FLAG_HELP: o->help = true; break;
       case FLAG_VERSION: o->version = true; break;
       case FLAG_NO_RECORDS: o->noRecords = true; break;
+      case FLAG_MEETING: o->meeting = true; break;
       case PATH_SCRIPT: o->scriptPath = value; break;
       case PATH_RECORD: o->recordPath = value; break;
       case PATH_REPLAY: o->replayPath = value; break;
@@ -158,6 +162,10 @@ const char* frontEndUsage() {
                 "                     A car moves through a curve in whole degrees a frame: from %d\n"
                 "                     on, a car at the slow level stops in the curves, at 1 a fast one.\n"
                 "                     At %d both lanes are about equally fast at the slow level.\n"
+                "  --meeting          B starts a meeting of two heats for two players: after the\n"
+                "                     first race the players change lanes (the keys stay with the\n"
+                "                     lanes) and race again; the window title says who drives\n"
+                "                     which lane, the closing notice adds up both heats\n"
                 "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
                 "  --no-records       keep no records of this run (scripted runs and replays keep none)\n"
                 "  --timings FILE     write when each phase ended and each race frame began into FILE\n"

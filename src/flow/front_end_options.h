@@ -9,6 +9,7 @@ struct FrontEndOptions {
   bool help;
   bool version;
   bool noRecords;  // keep no records of this run's races
+  bool meeting;    // the races for two players are the heats of meetings
   const char* scriptPath;
   const char* recordPath;
   const char* replayPath;

@@ -7,6 +7,7 @@
 #include "platform/window_text_console.h"
 #include "raster/screen.h"
 #include "session/race_records.h"
+#include "session/race_results.h"
 #include "session/race_session.h"
 #include "session/run_timings.h"
 #include "support/console.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   setRaceRecordsKept(keepsRecords(options));
+  setRaceMeeting(options.meeting);
   // Without a terminal (a desktop launcher leaves standard input at
   // /dev/null) the whole run happens in the window, unless its options
   // bring their own streams.

@@ -21,19 +21,9 @@ struct RecordsSettings {
 
 RecordsSettings settings;
 
-int32_t framesToMs(int64_t frames, int32_t rate) {
-  if (rate <= 0 || frames < 0) return -1;
-  const int64_t ms = (frames * 2000 + rate) / (2 * static_cast<int64_t>(rate));
-  return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
-}
-
-// A time as the notice shows a record: seconds with hundredths.
-std::string msText(int32_t ms) {
-  const int32_t hundredths = ms / 10 + (ms % 10 >= 5 ? 1 : 0);
-  char text[24];
-  std::snprintf(text, sizeof text, "%d.%02d s", hundredths / 100, hundredths % 100);
-  return text;
-}
+// A time as the notice shows a record: seconds with hundredths, as the
+// races' tables show theirs.
+std::string msText(int32_t ms) { return hundredthsText(msToHundredths(ms)) + " s"; }
 
 // "-" or a whole number of milliseconds from 0 to 2^31 - 1.
 bool parseMs(const char* word, int32_t& out) {

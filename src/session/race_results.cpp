@@ -5,6 +5,7 @@
 #include "platform/window_title.h"
 #include "race/laps_timing.h"
 #include "race/race_data.h"
+#include "session/race_meeting.h"
 #include "session/race_session.h"
 #include "support/cp437.h"
 
@@ -23,11 +24,23 @@ struct ResultsLog {
   int32_t racesBefore = 0;                  // earlier races, no longer shown
   std::vector<RaceOfTheRun> recordHolders;  // the earlier races that hold a best, oldest first
   bool open = false;                        // the last race is still being driven
+  bool meeting = false;                     // B starts the heats of meetings
+  int nextHeat = 1;                         // the heat the next race for two players is
+  RaceOfTheRun firstHeat;                   // the finished first heat of the meeting under way
+  int firstHeatRace = 0;                    // its race's number
 };
 
 ResultsLog results;
 
 const char* driverName(bool computer) { return computer ? "Computer" : "Spieler"; }
+
+// Who drove each lane: the player or the computer, in a meeting's heat the
+// player's name there.
+void laneDrivers(const RaceOfTheRun& run, const char* driver[2]) {
+  for (int16_t lane = 0; lane < 2; ++lane)
+    driver[lane] =
+        run.heat > 0 ? meetingDriverName(driverOfLane(lane, run.heat)) : driverName(run.lanes[lane].computer);
+}
 
 std::string line(const char* format, const char* a, const std::string& b, const std::string& c) {
   char text[96];
@@ -36,39 +49,27 @@ std::string line(const char* format, const char* a, const std::string& b, const 
 }
 
 std::string lapCell(const LaneSummary& lane, int lap) {
-  return lap <= lane.laps ? tenthsText(lane.lapTenths[static_cast<size_t>(lap - 1)]) : "-";
-}
-
-// "Sieger: rechts (Computer), 2.3 s vor links nach Runde 9"
-std::string verdict(const RaceOfTheRun& run, const RaceSummary& s) {
-  if (s.winner < 0) return "Abgebrochen, kein Sieger";
-  const int w = s.winner;
-  const int o = 1 - w;
-  char text[128];
-  if (s.lapsAhead <= 1 && s.gapLap >= 0) {
-    std::snprintf(text, sizeof text, "Sieger: %s (%s), %s s vor %s nach Runde %d", LANE_NAME[w],
-                  driverName(run.lanes[w].computer), tenthsText(s.gapTenths).c_str(), LANE_NAME[o], s.gapLap);
-  } else {
-    std::snprintf(text, sizeof text, "Sieger: %s (%s), %d Runden vor %s", LANE_NAME[w],
-                  driverName(run.lanes[w].computer), s.lapsAhead, LANE_NAME[o]);
-  }
-  return text;
+  return lap <= lane.laps ? hundredthsText(lane.lapHundredths[static_cast<size_t>(lap - 1)]) : "-";
 }
 
 void setTitle(const std::string& cp437) { setWindowTitle(cp437TextToUtf8(cp437.c_str())); }
 
 }  // namespace
 
-int32_t framesToTenths(int32_t frames, int32_t rate) {
+int32_t framesToMs(int64_t frames, int32_t rate) {
   if (rate <= 0 || frames < 0) return -1;
-  const int64_t twice = static_cast<int64_t>(frames) * 20 + rate;
-  return static_cast<int32_t>(twice / (2 * static_cast<int64_t>(rate)));
+  const int64_t ms = (frames * 2000 + rate) / (2 * static_cast<int64_t>(rate));
+  return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
 }
 
-std::string tenthsText(int32_t tenths) {
-  if (tenths < 0) return "-";
+int32_t msToHundredths(int32_t ms) { return ms < 0 ? -1 : ms / 10 + (ms % 10 >= 5 ? 1 : 0); }
+
+int32_t framesToHundredths(int64_t frames, int32_t rate) { return msToHundredths(framesToMs(frames, rate)); }
+
+std::string hundredthsText(int32_t hundredths) {
+  if (hundredths < 0) return "-";
   char text[24];
-  std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
+  std::snprintf(text, sizeof text, "%d.%02d", hundredths / 100, hundredths % 100);
   return text;
 }
 
@@ -78,25 +79,58 @@ RaceSummary summariseRace(const RaceOfTheRun& run, int32_t rate) {
     const std::vector<int32_t>& c = run.lanes[lane].crossings;
     LaneSummary& out = s.lanes[lane];
     out.laps = run.lanes[lane].completedLaps();
+    int32_t bestFrames = -1;
     for (int k = 1; k <= out.laps; ++k) {
-      const int32_t tenths = framesToTenths(c[static_cast<size_t>(k)] - c[static_cast<size_t>(k - 1)], rate);
-      out.lapTenths.push_back(tenths);
-      if (out.bestLapTenths < 0 || tenths < out.bestLapTenths) out.bestLapTenths = tenths;
+      const int32_t frames = c[static_cast<size_t>(k)] - c[static_cast<size_t>(k - 1)];
+      out.lapHundredths.push_back(framesToHundredths(frames, rate));
+      if (bestFrames < 0 || frames < bestFrames) bestFrames = frames;
     }
-    if (out.laps > 0 && run.startFrame >= 0) out.timeTenths = framesToTenths(c.back() - run.startFrame, rate);
+    out.bestLapHundredths = framesToHundredths(bestFrames, rate);
+    if (out.laps > 0 && run.startFrame >= 0) out.timeHundredths = framesToHundredths(c.back() - run.startFrame, rate);
   }
-  s.winner = run.finished ? run.winner : -1;
-  if (s.winner >= 0) {
-    const RaceLaneTimes& w = run.lanes[s.winner];
-    const RaceLaneTimes& o = run.lanes[1 - s.winner];
-    s.lapsAhead = w.completedLaps() - o.completedLaps();
-    if (!o.crossings.empty()) {
-      s.gapLap = o.completedLaps() < w.completedLaps() ? o.completedLaps() : w.completedLaps();
-      const size_t k = static_cast<size_t>(s.gapLap);
-      s.gapTenths = framesToTenths(o.crossings[k] - w.crossings[k], rate);
-    }
+  if (!run.finished || run.winner < 0) return s;
+  const RaceLaneTimes& w = run.lanes[run.winner];
+  const RaceLaneTimes& o = run.lanes[1 - run.winner];
+  s.lapsAhead = w.completedLaps() - o.completedLaps();
+  if (!o.crossings.empty()) {
+    s.gapLap = o.completedLaps() < w.completedLaps() ? o.completedLaps() : w.completedLaps();
+    const size_t k = static_cast<size_t>(s.gapLap);
+    s.gapFrames = o.crossings[k] - w.crossings[k];
+    s.gapHundredths = framesToHundredths(s.gapFrames < 0 ? -static_cast<int64_t>(s.gapFrames) : s.gapFrames, rate);
   }
+  // Both tenth laps in one frame: the race loop counts the left lane's
+  // first, but neither car was ahead of the other by a frame.
+  s.deadHeat = s.lapsAhead == 0 && s.gapFrames == 0;
+  s.winner = s.deadHeat ? -1 : run.winner;
   return s;
+}
+
+std::string raceVerdict(const RaceSummary& s, const char* const driver[2]) {
+  char text[160];
+  if (s.deadHeat) {
+    std::snprintf(text, sizeof text, "Unentschieden: %s (%s) und %s (%s) gleichzeitig nach Runde %d", LANE_NAME[0],
+                  driver[0], LANE_NAME[1], driver[1], s.gapLap);
+    return text;
+  }
+  if (s.winner < 0) return "Abgebrochen, kein Sieger";
+  const int w = s.winner;
+  const int o = 1 - w;
+  if (s.lapsAhead > 1 || s.gapLap < 0) {
+    std::snprintf(text, sizeof text, "Sieger: %s (%s), %d Runden vor %s", LANE_NAME[w], driver[w], s.lapsAhead,
+                  LANE_NAME[o]);
+  } else if (s.gapFrames > 0) {
+    std::snprintf(text, sizeof text, "Sieger: %s (%s), %s s vor %s nach Runde %d", LANE_NAME[w], driver[w],
+                  hundredthsText(s.gapHundredths).c_str(), LANE_NAME[o], s.gapLap);
+  } else if (s.gapFrames == 0) {
+    std::snprintf(text, sizeof text, "Sieger: %s (%s), gleichauf mit %s nach Runde %d", LANE_NAME[w], driver[w],
+                  LANE_NAME[o], s.gapLap);
+  } else {
+    // The other car completed that lap first and then lost its lead (it
+    // flew off or braked): the gap says how far it led.
+    std::snprintf(text, sizeof text, "Sieger: %s (%s); %s f\x81hrte nach Runde %d um %s s", LANE_NAME[w], driver[w],
+                  LANE_NAME[o], s.gapLap, hundredthsText(s.gapHundredths).c_str());
+  }
+  return text;
 }
 
 std::string raceResultsText(const std::vector<RaceOfTheRun>& races, char trackDigit, int32_t rate, int firstNumber) {
@@ -104,30 +138,47 @@ std::string raceResultsText(const std::vector<RaceOfTheRun>& races, char trackDi
   int number = firstNumber - 1;
   for (const RaceOfTheRun& run : races) {
     const RaceSummary s = summariseRace(run, rate);
+    const char* driver[2];
+    laneDrivers(run, driver);
     char head[96];
-    std::snprintf(head, sizeof head, "\n\nRennen %d auf Bahn %c:  links %s, rechts %s", ++number, trackDigit,
-                  driverName(run.lanes[0].computer), driverName(run.lanes[1].computer));
+    ++number;
+    if (run.heat > 0)
+      std::snprintf(head, sizeof head, "\n\nRennen %d auf Bahn %c, Lauf %d:  links %s, rechts %s", number, trackDigit,
+                    run.heat, driver[0], driver[1]);
+    else
+      std::snprintf(head, sizeof head, "\n\nRennen %d auf Bahn %c:  links %s, rechts %s", number, trackDigit, driver[0],
+                    driver[1]);
     text += head;
     text += line("\n%-8s%8s%8s", "Runde", LANE_NAME[0], LANE_NAME[1]);
     const int rows = s.lanes[0].laps > s.lanes[1].laps ? s.lanes[0].laps : s.lanes[1].laps;
     for (int lap = 1; lap <= rows; ++lap)
       text += line("\n%-8s%8s%8s", std::to_string(lap).c_str(), lapCell(s.lanes[0], lap), lapCell(s.lanes[1], lap));
     text += line("\n%-8s%8s%8s", "Runden", std::to_string(s.lanes[0].laps), std::to_string(s.lanes[1].laps));
-    text += line("\n%-8s%8s%8s", "Gesamt", tenthsText(s.lanes[0].timeTenths), tenthsText(s.lanes[1].timeTenths));
-    text += line("\n%-8s%8s%8s", "Beste", tenthsText(s.lanes[0].bestLapTenths), tenthsText(s.lanes[1].bestLapTenths));
+    text += line("\n%-8s%8s%8s", "Gesamt", hundredthsText(s.lanes[0].timeHundredths),
+                 hundredthsText(s.lanes[1].timeHundredths));
+    text += line("\n%-8s%8s%8s", "Beste", hundredthsText(s.lanes[0].bestLapHundredths),
+                 hundredthsText(s.lanes[1].bestLapHundredths));
     // Appended piece by piece: "\n" + a temporary string makes GCC 12 warn
     // falsely of overlapping copies (-Wrestrict) in an optimised build.
     text += '\n';
-    text += verdict(run, s);
+    text += raceVerdict(s, driver);
+    if (run.meeting.closed) text += meetingText(run.meeting, number, rate);
   }
   return text;
 }
 
 std::string raceTitleText(const RaceOfTheRun& run, int number, char trackDigit, int32_t rate) {
-  char text[160];
+  const char* driver[2];
+  laneDrivers(run, driver);
+  char text[256];
   std::snprintf(text, sizeof text, "tavo - Bahn %c, Rennen %d - %s", trackDigit, number,
-                verdict(run, summariseRace(run, rate)).c_str());
-  return text;
+                raceVerdict(summariseRace(run, rate), driver).c_str());
+  std::string title = text;
+  if (run.meeting.closed) {
+    title += " - Wertung: ";
+    title += meetingVerdict(run.meeting, rate);
+  }
+  return title;
 }
 
 LaneBest playersBest(const RaceOfTheRun& run, int16_t lane) {
@@ -172,9 +223,38 @@ void retireOldestRace() {
 // The number of the last race of the run, counted from 1.
 int raceNumber() { return results.racesBefore + static_cast<int>(results.races.size()); }
 
+// "Lauf 2 mit B: links Spieler 2, rechts Spieler 1"
+std::string nextHeatText() {
+  char text[96];
+  std::snprintf(text, sizeof text, "Lauf %d mit B: links %s, rechts %s", results.nextHeat,
+                meetingDriverName(driverOfLane(0, results.nextHeat)),
+                meetingDriverName(driverOfLane(1, results.nextHeat)));
+  return text;
+}
+
+// A finished heat: the first waits for the second, the second closes the
+// meeting. A heat given up is driven again.
+void heatEnded(RaceOfTheRun& r) {
+  if (r.heat == 0 || !r.finished) return;
+  if (r.heat == 1) {
+    results.firstHeat = r;
+    results.firstHeatRace = raceNumber();
+    results.nextHeat = 2;
+    return;
+  }
+  r.meeting = meetingTotals(results.firstHeat, r, results.firstHeatRace);
+  results.nextHeat = 1;
+}
+
 }  // namespace
 
+void setRaceMeeting(bool on) {
+  results.meeting = on;
+  results.nextHeat = 1;
+}
+
 void beginRaceResults(int32_t rate) {
+  results.nextHeat = 1;
   results.races.clear();
   results.racesBefore = 0;
   results.recordHolders.clear();
@@ -185,6 +265,10 @@ void beginRaceResults(int32_t rate) {
 void raceResultsTrack(char trackDigit, const char* sectionText) {
   results.trackDigit = trackDigit;
   results.section = sectionText;
+  if (!results.meeting) return;
+  char text[160];
+  std::snprintf(text, sizeof text, "tavo - Bahn %c - Rennabend: %s", trackDigit, nextHeatText().c_str());
+  setTitle(text);
 }
 
 void raceResultsCarsReset() {
@@ -194,9 +278,15 @@ void raceResultsCarsReset() {
   results.races.emplace_back();
   RaceOfTheRun& r = results.races.back();
   for (int lane = 0; lane < 2; ++lane) r.lanes[lane].computer = race.computerDrives[lane] != 0;
+  if (results.meeting && !r.lanes[0].computer && !r.lanes[1].computer) r.heat = results.nextHeat;
   results.open = true;
-  char text[64];
-  std::snprintf(text, sizeof text, "tavo - Bahn %c, Rennen %d", results.trackDigit, raceNumber());
+  char text[160];
+  if (r.heat > 0)
+    std::snprintf(text, sizeof text, "tavo - Bahn %c, Rennen %d, Lauf %d: links %s, rechts %s", results.trackDigit,
+                  raceNumber(), r.heat, meetingDriverName(driverOfLane(0, r.heat)),
+                  meetingDriverName(driverOfLane(1, r.heat)));
+  else
+    std::snprintf(text, sizeof text, "tavo - Bahn %c, Rennen %d", results.trackDigit, raceNumber());
   setTitle(text);
 }
 
@@ -222,7 +312,10 @@ void raceResultsFrameEnded() {
   if (r.startFrame < 0 && sinceStart >= 0) r.startFrame = sessionFrame();
   if (race.state == Racing) return;
   results.open = false;
-  setTitle(raceTitleText(r, raceNumber(), results.trackDigit, results.rate));
+  heatEnded(r);
+  std::string title = raceTitleText(r, raceNumber(), results.trackDigit, results.rate);
+  if (results.meeting && results.nextHeat == 2) title += " - " + nextHeatText();
+  setTitle(title);
 }
 
 const std::vector<RaceOfTheRun>& racesOfTheRun() { return results.races; }

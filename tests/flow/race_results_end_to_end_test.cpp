@@ -4,8 +4,10 @@
 // the figures are exact: 25 frames are one second here.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "temp_folder.h"
@@ -15,8 +17,11 @@ namespace {
 const std::string SEPARATOR = "\n" + std::string(52, '-');
 const std::string MAKERS_NOTICE = "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\xC3\xBCr Linux. Gute Fahrt!";
 
-ProgramResult runScript(const TempFolder& folder, const std::string& script) {
-  ProgramRun run = programRun(builtExecutable(), {"--headless", "--script", folder.write("race.txt", script)});
+ProgramResult runScript(const TempFolder& folder, const std::string& script,
+                        const std::vector<std::string>& options = {}) {
+  std::vector<std::string> args = {"--headless", "--script", folder.write("race.txt", script)};
+  args.insert(args.end(), options.begin(), options.end());
+  ProgramRun run = programRun(builtExecutable(), args);
   run.input = StandardInput::DevNull;
   run.timeLimitSeconds = 60;
   run.environment = {{"XDG_DATA_HOME", folder.path + "/data"}};
@@ -47,20 +52,20 @@ TEST(RaceResultsNotice, ATwoPlayerRaceShowsEveryLapTheWinnerAndTheGap) {
                                       "\n"
                                       "\nRennen 1 auf Bahn 1:  links Spieler, rechts Spieler"
                                       "\nRunde      links  rechts"
-                                      "\n1            8.3     8.7"
-                                      "\n2            6.4     6.8"
-                                      "\n3            6.3     6.7"
-                                      "\n4            6.3     6.8"
-                                      "\n5            6.3     6.7"
-                                      "\n6            6.3     6.8"
-                                      "\n7            6.3     6.7"
-                                      "\n8            6.3     6.8"
-                                      "\n9            6.3     6.7"
-                                      "\n10           6.3       -"
+                                      "\n1           8.28    8.68"
+                                      "\n2           6.36    6.76"
+                                      "\n3           6.28    6.72"
+                                      "\n4           6.28    6.76"
+                                      "\n5           6.28    6.72"
+                                      "\n6           6.28    6.76"
+                                      "\n7           6.28    6.72"
+                                      "\n8           6.28    6.76"
+                                      "\n9           6.28    6.72"
+                                      "\n10          6.28       -"
                                       "\nRunden        10       9"
-                                      "\nGesamt      65.5    63.2"
-                                      "\nBeste        6.3     6.7"
-                                      "\nSieger: links (Spieler), 4.0 s vor rechts nach Runde 9" +
+                                      "\nGesamt     65.48   63.20"
+                                      "\nBeste       6.28    6.72"
+                                      "\nSieger: links (Spieler), 4.00 s vor rechts nach Runde 9" +
                                       SEPARATOR + "\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path + "/data")) << "a scripted run keeps no records";
 }
@@ -116,5 +121,42 @@ TEST(RaceResultsNotice, EveryRaceOfTheRunIsListedInItsOrder) {
   const ProgramResult none = runScript(folder, "keys Esc\n");
   EXPECT_EQ(closingNotice(none.out), SEPARATOR + MAKERS_NOTICE + SEPARATOR + "\n");
 }
+
+// A meeting with the same keys on both lanes in both heats: each driver
+// drives each lane once, so the lanes' differences (4 s over ten laps on
+// track 1) cancel out and the drivers' totals come out equal on every
+// shipped track. The second heat starts at the same point of its second as
+// the first, as players pressing B at any moment would (the start signal
+// always comes on a whole second).
+class MeetingOnEveryTrack : public testing::TestWithParam<char> {};
+
+TEST_P(MeetingOnEveryTrack, SameKeysGiveBothDriversTheSameTotal) {
+  TempFolder folder("tavo-meeting-");
+  const std::string script = std::string("clock 25\nkeys ") + GetParam() +
+                             "\nat 2 B\nat 75 W\nat 75.1 O\n"
+                             // The longest heat (track 4) ends before frame 4800.
+                             "at 5013 B\nat 5075 W\nat 5075.1 O\nend 11000\n";
+  const ProgramResult r = runScript(folder, script, {"--meeting"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string notice = closingNotice(r.out);
+  ASSERT_NE(notice.find("Lauf 1:  links Spieler 1, rechts Spieler 2\n"), std::string::npos) << notice;
+  ASSERT_NE(notice.find("Lauf 2:  links Spieler 2, rechts Spieler 1\n"), std::string::npos) << notice;
+  const size_t table = notice.find("\nWertung der Rennen 1 und 2:");
+  ASSERT_NE(table, std::string::npos) << notice;
+  int laps[2] = {0, 0};
+  double total[2] = {0, 0};
+  const std::string sums = notice.substr(table);
+  ASSERT_EQ(std::sscanf(sums.c_str() + sums.find("\nRunden"), "\nRunden %d %d", &laps[0], &laps[1]), 2) << sums;
+  ASSERT_EQ(std::sscanf(sums.c_str() + sums.find("\nGesamt"), "\nGesamt %lf %lf", &total[0], &total[1]), 2) << sums;
+  EXPECT_EQ(laps[0], 19) << "each driver won one heat (10 laps) and lost the other (9)";
+  EXPECT_EQ(laps[1], 19);
+  EXPECT_NEAR(total[0], total[1], 0.1) << sums;
+  std::printf("track %c: Spieler 1 %.2f s, Spieler 2 %.2f s\n", GetParam(), total[0], total[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedTracks, MeetingOnEveryTrack,
+                         testing::Values('1', '2', '3', '4', '5', '6', '7', '8', '9'),
+                         [](const testing::TestParamInfo<char>& param) { return std::string("Track") + param.param; });
 
 }  // namespace

@@ -18,14 +18,15 @@ namespace {
 struct GoldenRun {
   const char* name;
   const char* adapterLetter;  // the screen the program is told to use
+  const char* option;         // one more option, or null
 };
 
 void PrintTo(const GoldenRun& run, std::ostream* out) { *out << run.name; }
 
 const GoldenRun GOLDEN_RUNS[] = {
-    {"tr1-two-players", "v"},
-    {"tr5-against-the-computer", "h"},
-    {"tr9-demonstration", "c"},
+    {"tr1-two-players", "v", nullptr},   {"tr5-against-the-computer", "h", nullptr},
+    {"tr9-demonstration", "c", nullptr}, {"tr1-lead-lost", "v", nullptr},
+    {"tr9-dead-heat", "v", nullptr},     {"tr1-meeting", "v", "--meeting"},
 };
 
 class ScriptedRun : public testing::TestWithParam<GoldenRun> {};
@@ -33,7 +34,9 @@ class ScriptedRun : public testing::TestWithParam<GoldenRun> {};
 TEST_P(ScriptedRun, PrintsWhatWasReviewed) {
   const GoldenRun& golden = GetParam();
   const std::string script = goldenPath("session", std::string(golden.name) + ".script");
-  ProgramRun run = programRun(builtExecutable(), {"--headless", "--script", script, golden.adapterLetter});
+  std::vector<std::string> args = {"--headless", "--script", script, golden.adapterLetter};
+  if (golden.option != nullptr) args.push_back(golden.option);
+  ProgramRun run = programRun(builtExecutable(), args);
   run.input = StandardInput::DevNull;
   run.timeLimitSeconds = 60;
   const ProgramResult result = runTavo(run);

@@ -36,26 +36,40 @@ std::vector<int32_t> repeat(int32_t frames, int count) {
   return std::vector<int32_t>(static_cast<size_t>(count), frames);
 }
 
-TEST(RaceResults, FramesBecomeTenthsRoundedToTheNearest) {
+TEST(RaceResults, FramesBecomeHundredthsThroughMilliseconds) {
   struct Case {
-    int32_t frames, rate, tenths;
+    int64_t frames;
+    int32_t rate, ms, hundredths;
   } cases[] = {
-      {0, 25, 0}, {1, 25, 0}, {2, 25, 1},   {3, 25, 1},      {207, 25, 83}, {100, 25, 40}, {5, 60, 1},
-      {3, 60, 1}, {2, 60, 0}, {59, 60, 10}, {1637, 25, 655}, {-1, 25, -1},  {10, 0, -1},   {2000000000, 25, 800000000}};
-  for (const Case& c : cases)
-    EXPECT_EQ(framesToTenths(c.frames, c.rate), c.tenths) << c.frames << " frames at " << c.rate;
-  EXPECT_EQ(tenthsText(655), "65.5");
-  EXPECT_EQ(tenthsText(3), "0.3");
-  EXPECT_EQ(tenthsText(-1), "-");
+      {0, 25, 0, 0},   {1, 25, 40, 4},
+      {1, 60, 17, 2},  {1, 99, 10, 1},
+      {3, 200, 15, 2}, {1637, 25, 65480, 6548},
+      {2, 3, 667, 67}, {-1, 25, -1, -1},
+      {10, 0, -1, -1}, {2000000000, 25, INT32_MAX, INT32_MAX / 10 + 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(framesToMs(c.frames, c.rate), c.ms) << c.frames << " frames at " << c.rate;
+    EXPECT_EQ(framesToHundredths(c.frames, c.rate), c.hundredths) << c.frames << " frames at " << c.rate;
+  }
+  // Rounded once from the milliseconds a record keeps: 12.345 s is 12.35,
+  // though 12344.96 ms alone would round to 12.34.
+  EXPECT_EQ(msToHundredths(12345), 1235);
+  EXPECT_EQ(msToHundredths(12344), 1234);
+  EXPECT_EQ(hundredthsText(6548), "65.48");
+  EXPECT_EQ(hundredthsText(4), "0.04");
+  EXPECT_EQ(hundredthsText(0), "0.00");
+  EXPECT_EQ(hundredthsText(-1), "-");
 }
 
 struct GapCase {
   const char* name;
   RaceOfTheRun race;
   int16_t winner;
+  bool deadHeat;
   int lapsAhead;
   int gapLap;
-  int32_t gapTenths;
+  int32_t gapFrames;
+  const char* verdict;
 };
 
 void PrintTo(const GapCase& c, std::ostream* out) { *out << c.name; }
@@ -66,42 +80,56 @@ TEST_P(RaceGap, IsTakenAtTheLastLineBothCarsCrossed) {
   const GapCase& c = GetParam();
   const RaceSummary s = summariseRace(c.race, RATE);
   EXPECT_EQ(s.winner, c.winner);
+  EXPECT_EQ(s.deadHeat, c.deadHeat);
   EXPECT_EQ(s.lapsAhead, c.lapsAhead);
   EXPECT_EQ(s.gapLap, c.gapLap);
-  EXPECT_EQ(s.gapTenths, c.gapTenths);
+  EXPECT_EQ(s.gapFrames, c.gapFrames);
+  const char* const drivers[2] = {"A", "B"};
+  EXPECT_EQ(raceVerdict(s, drivers), c.verdict);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Races, RaceGap,
     testing::Values(
         // The right car completed 9 laps: 9 x 10 frames later at lap 9.
-        GapCase{"OneLapBehind", raceOf(lane(false, 80, repeat(150, 10)), lane(true, 80, repeat(160, 9)), 75, 0), 0, 1,
-                9, framesToTenths(90, RATE)},
-        // Both completed their tenth lap in the same frame: lane 0's ended the race.
-        GapCase{"SameFrame", raceOf(lane(false, 80, repeat(150, 10)), lane(false, 80, repeat(150, 10)), 75, 0), 0, 0,
-                10, 0},
+        GapCase{"OneLapBehind", raceOf(lane(false, 80, repeat(150, 10)), lane(true, 80, repeat(160, 9)), 75, 0), 0,
+                false, 1, 9, 90, "Sieger: links (A), 3.60 s vor rechts nach Runde 9"},
+        // Both completed their tenth lap in the same frame: the race loop
+        // counted lane 0's first, but neither won.
+        GapCase{"DeadHeat", raceOf(lane(false, 80, repeat(150, 10)), lane(false, 80, repeat(150, 10)), 75, 0), -1, true,
+                0, 10, 0, "Unentschieden: links (A) und rechts (B) gleichzeitig nach Runde 10"},
+        // Level at the ninth lap, and the left car completed the tenth.
+        GapCase{"LevelAtTheLastLine",
+                raceOf(lane(false, 80, repeat(150, 10)), lane(false, 80, {150, 150, 150, 150, 150, 150, 150, 150, 150}),
+                       75, 0),
+                0, false, 1, 9, 0, "Sieger: links (A), gleichauf mit rechts nach Runde 9"},
+        // The right car led at lap 9 by 20 frames, then stopped short of the line.
+        GapCase{"LeadLost",
+                raceOf(lane(false, 80, {150, 150, 150, 150, 150, 150, 150, 150, 150, 150}),
+                       lane(false, 70, {150, 150, 150, 150, 150, 150, 150, 150, 140}), 75, 0),
+                0, false, 1, 9, -20, "Sieger: links (A); rechts f\x81hrte nach Runde 9 um 0.80 s"},
         GapCase{"ThreeLapsBehind", raceOf(lane(true, 90, repeat(100, 10)), lane(false, 95, repeat(140, 7)), 75, 0), 0,
-                3, 7, framesToTenths(5 + 7 * 40, RATE)},
-        GapCase{"RightWins", raceOf(lane(false, 81, repeat(170, 9)), lane(true, 80, repeat(150, 10)), 75, 1), 1, 1, 9,
-                framesToTenths(1 + 9 * 20, RATE)},
+                false, 3, 7, 5 + 7 * 40, "Sieger: links (A), 3 Runden vor rechts"},
+        GapCase{"RightWins", raceOf(lane(false, 81, repeat(170, 9)), lane(true, 80, repeat(150, 10)), 75, 1), 1, false,
+                1, 9, 1 + 9 * 20, "Sieger: rechts (B), 7.24 s vor links nach Runde 9"},
         // The other car never reached the counting point.
-        GapCase{"OtherNeverStarted", raceOf(lane(false, 80, repeat(150, 10)), lane(false, -1, {}), 75, 0), 0, 10, -1,
-                -1},
-        GapCase{"GivenUp", raceOf(lane(false, 80, repeat(150, 4)), lane(true, 80, repeat(120, 5)), 75, -1), -1, 0, -1,
-                -1}),
+        GapCase{"OtherNeverStarted", raceOf(lane(false, 80, repeat(150, 10)), lane(false, -1, {}), 75, 0), 0, false, 10,
+                -1, 0, "Sieger: links (A), 10 Runden vor rechts"},
+        GapCase{"GivenUp", raceOf(lane(false, 80, repeat(150, 4)), lane(true, 80, repeat(120, 5)), 75, -1), -1, false,
+                0, -1, 0, "Abgebrochen, kein Sieger"}),
     [](const testing::TestParamInfo<GapCase>& param) { return std::string(param.param.name); });
 
 TEST(RaceResults, LapsBestLapAndTimeFromTheStartSignal) {
   const RaceOfTheRun r = raceOf(lane(false, 90, {207, 159, 157, 160}), lane(true, -1, {}), 75, -1);
   const RaceSummary s = summariseRace(r, RATE);
   EXPECT_EQ(s.lanes[0].laps, 4);
-  EXPECT_EQ(s.lanes[0].lapTenths, (std::vector<int32_t>{83, 64, 63, 64}));
-  EXPECT_EQ(s.lanes[0].bestLapTenths, 63);
+  EXPECT_EQ(s.lanes[0].lapHundredths, (std::vector<int32_t>{828, 636, 628, 640}));
+  EXPECT_EQ(s.lanes[0].bestLapHundredths, 628);
   // From the start signal in frame 75 to the fourth crossing, frame 773.
-  EXPECT_EQ(s.lanes[0].timeTenths, framesToTenths(773 - 75, RATE));
+  EXPECT_EQ(s.lanes[0].timeHundredths, 2792);
   EXPECT_EQ(s.lanes[1].laps, 0);
-  EXPECT_EQ(s.lanes[1].bestLapTenths, -1);
-  EXPECT_EQ(s.lanes[1].timeTenths, -1);
+  EXPECT_EQ(s.lanes[1].bestLapHundredths, -1);
+  EXPECT_EQ(s.lanes[1].timeHundredths, -1);
 }
 
 TEST(RaceResults, TheNoticeListsEveryRaceLapByLap) {
@@ -112,28 +140,28 @@ TEST(RaceResults, TheNoticeListsEveryRaceLapByLap) {
   const std::string expected =
       "\n\nRennen 1 auf Bahn 3:  links Spieler, rechts Computer"
       "\nRunde      links  rechts"
-      "\n1            8.3     6.0"
-      "\n2            6.4     5.6"
-      "\n3              -     5.6"
+      "\n1           8.28    6.00"
+      "\n2           6.36    5.60"
+      "\n3              -    5.64"
       "\nRunden         2       3"
-      "\nGesamt      15.2    17.8"
-      "\nBeste        6.4     5.6"
+      "\nGesamt     15.24   17.76"
+      "\nBeste       6.36    5.60"
       "\nAbgebrochen, kein Sieger"
       "\n\nRennen 2 auf Bahn 3:  links Computer, rechts Spieler"
       "\nRunde      links  rechts"
-      "\n1            4.0    12.0"
-      "\n2            4.0    10.0"
-      "\n3            4.0       -"
-      "\n4            4.0       -"
-      "\n5            4.0       -"
-      "\n6            4.0       -"
-      "\n7            4.0       -"
-      "\n8            4.0       -"
-      "\n9            4.0       -"
-      "\n10           4.0       -"
+      "\n1           4.00   12.00"
+      "\n2           4.00   10.00"
+      "\n3           4.00       -"
+      "\n4           4.00       -"
+      "\n5           4.00       -"
+      "\n6           4.00       -"
+      "\n7           4.00       -"
+      "\n8           4.00       -"
+      "\n9           4.00       -"
+      "\n10          4.00       -"
       "\nRunden        10       2"
-      "\nGesamt      40.8    22.9"
-      "\nBeste        4.0    10.0"
+      "\nGesamt     40.80   22.88"
+      "\nBeste       4.00   10.00"
       "\nSieger: links (Computer), 8 Runden vor rechts";
   EXPECT_EQ(raceResultsText(races, '3', RATE), expected);
   EXPECT_EQ(raceResultsText({}, '3', RATE), "");

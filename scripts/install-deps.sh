@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that tavo needs to build and play (no
-# argument) or also to test (--test), unless they are all there already.
+# argument) or also to test (--test) or to make the packages (--package),
+# unless they are all there already; --web: what the page needs.
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
@@ -10,6 +11,11 @@ if [ "${1:-}" = "--test" ]; then
   # the list of files); keys typed into and pictures read from the window
   # of the desktop run (xdotool, xwd); the desktop entry's check.
   PACKAGES+=(libgtest-dev xvfb xauth clang libclang-rt-dev clang-format git xdotool x11-apps desktop-file-utils)
+fi
+if [ "${1:-}" = "--package" ]; then
+  # scripts/package.sh: CPack's Debian package finds the libraries the
+  # programs link with dpkg-shlibdeps (dpkg-dev) and file; lintian checks it.
+  PACKAGES+=(dpkg-dev file lintian)
 fi
 if [ "${1:-}" = "--web" ]; then
   # The page (scripts/web.sh): emscripten, which needs node and acorn, and

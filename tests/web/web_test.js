@@ -116,6 +116,15 @@ test('the core under node: the same text and picture as the native program', asy
   }
 });
 
+test('the page names the version of the native program', () => {
+  const version = spawnSync(NATIVE, ['--version'], { encoding: 'utf8' });
+  assert.strictEqual(version.status, 0, version.stderr);
+  const page = fs.readFileSync(path.join(WEB, 'index.html'), 'utf8');
+  const shown = /<span id="version">([^<]*)<\/span>/.exec(page);
+  assert.ok(shown, 'the page shows no version');
+  assert.strictEqual(shown[1], version.stdout.trim());
+});
+
 test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
   const { launchBrowser } = require('./browser.js');
   const { serve } = require('../../web/serve.js');

@@ -2,8 +2,9 @@
 # Formats the C++ sources (src, tools, fuzz, tests) with clang-format and the
 # repository's .clang-format.
 #   scripts/format.sh           rewrites every file that is not formatted
-#   scripts/format.sh --check   changes nothing; lists the files that are not
-#                               formatted and fails if there are any
+#   scripts/format.sh --check   changes nothing; shows what formatting would
+#                               change in each file (a diff), lists those files
+#                               and fails if there are any
 # clang-format 14 (Debian's) is the version the tree is formatted with; other
 # versions may lay out some lines differently. CLANG_FORMAT names another binary.
 set -euo pipefail
@@ -45,9 +46,13 @@ if ! $check; then
   exit 0
 fi
 
+# Each file that is not formatted is shown as the change the formatter would
+# make, so that a failed check says what is wrong, not only where.
 unformatted=()
 for f in "${existing[@]}"; do
-  if ! "$tool" --style=file "$f" | cmp -s - "$f"; then unformatted+=("$f"); fi
+  if ! "$tool" --style=file "$f" | diff -u --label "$f" --label "$f (formatted)" "$f" - >&2; then
+    unformatted+=("$f")
+  fi
 done
 if [ ${#unformatted[@]} -ne 0 ]; then
   echo "Not formatted (run scripts/format.sh):" >&2

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "plan/track_findings.h"
+#include "platform/platform_doors.h"
 #include "support/console.h"
 #include "support/exit_seam.h"
 #include "support/key_input.h"
@@ -109,6 +110,7 @@ std::string raceCommand(const char* self, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  installPlatformDoors();
   if (argc > 2 || (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))) {
     std::printf(
         "usage: tavo-check [FILE]\n"

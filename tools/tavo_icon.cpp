@@ -12,6 +12,7 @@
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
 #include "plan/track_drawing.h"
+#include "platform/platform_doors.h"
 #include "raster/palette.h"
 #include "raster/png_picture.h"
 #include "raster/screen.h"
@@ -23,6 +24,7 @@
 #include "track/track_section.h"
 
 int main(int argc, char** argv) {
+  installPlatformDoors();
   if (argc != 5) {
     std::fprintf(stderr, "usage: tavo-icon DATABASE DIGIT SIZE OUT.png\n");
     return 2;

@@ -4,6 +4,9 @@
 
 #include "flow/front_end_options.h"
 #include "flow/program_flow.h"
+#include "platform/end_signals.h"
+#include "platform/platform_doors.h"
+#include "platform/standard_streams.h"
 #include "platform/window_text_console.h"
 #include "raster/screen.h"
 #include "session/race_records.h"
@@ -25,6 +28,7 @@ void writeScreenshot() {
 
 int main(int argc, char** argv) {
   keepStandardStreamsOpen();
+  installPlatformDoors();
   catchEndSignals();
   FrontEndOptions options;
   char error[256];

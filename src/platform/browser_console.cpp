@@ -6,22 +6,24 @@
 #include <emscripten.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/bell.h"
 #include "platform/browser_page.h"
 #include "platform/dos_keys.h"
+#include "platform/end_signals.h"
+#include "platform/executable_path.h"
 #include "platform/frame_sleep.h"
 #include "platform/page_keys.h"
+#include "platform/platform_doors.h"
+#include "platform/wall_clock.h"
+#include "platform/window.h"
 #include "platform/window_text_console.h"
-#include "raster/presenter.h"
 #include "raster/screen.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
-#include "support/console_format.h"
+#include "support/console_driver.h"
 #include "support/cp437.h"
 #include "support/key_codes.h"
 #include "support/key_input.h"
@@ -32,7 +34,6 @@ constexpr int KEY_WAIT_MS = 16;        // one frame of the page while a key is a
 constexpr double YIELD_AFTER_MS = 50;  // longest time without the browser's turn
 
 struct PageConsole {
-  BellHook bell = nullptr;
   double lastYieldMs = 0;
   bool released = false;
   bool textScreenAsked = false;
@@ -131,11 +132,9 @@ void pageYieldIfDue() {
   sleepMs(0);
 }
 
-}  // namespace
-
 // The page's keyboard is the terminal of this build: the key source that
 // getch and kbhit use unless a script or a recording is installed.
-void terminalKeyPoll(int mayWait) {
+void pageKeyPoll(int mayWait) {
   flushText();
   pageTakeKeys();
   while (mayWait != 0 && keyQueueEmpty() && !page.released) {
@@ -145,55 +144,46 @@ void terminalKeyPoll(int mayWait) {
   pageYieldIfDue();
 }
 
-void sleepUntil(std::chrono::steady_clock::time_point due) {
-  flushText();
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-  sleepMs(static_cast<int>(left.count()));
-}
-
-void setBellHook(BellHook hook) { page.bell = hook; }
-
-void clrscr() {
+void pageClearScreen() {
   useTextScreen();
   textScreenClear();
   flushText();
 }
 
-void clreol() {
+void pageClearToEndOfLine() {
   useTextScreen();
   textScreenClearToEndOfLine();
   flushText();
 }
 
-void conPrintf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  formatForConsole(writeConverted, format, args);
-  va_end(args);
-}
-
-void conWrite(const char* text) { writeConverted(text, std::strlen(text)); }
-
-void conPutc(int ch) {
-  const char byte = static_cast<char>(ch);
-  writeConverted(&byte, 1);
-  if (ch == 7) {
-    flushText();
-    jsBell();
-    if (page.bell != nullptr) page.bell();
-  }
-}
-
-void conPerror(const char* prefix) {
-  const int error = errno;
+void pageWriteErrorLine(const char* line, size_t length) {
   flushText();
-  std::fprintf(stderr, "%s: %s\n", prefix, std::strerror(error));
+  std::fwrite(line, 1, length, stderr);
 }
 
-void conFlush() { flushText(); }
+// The page's text cannot fail to arrive, so there is no output error.
+constexpr ConsoleDriver PAGE_CONSOLE = {
+    .write = writeConverted,
+    .clearScreen = pageClearScreen,
+    .clearToEndOfLine = pageClearToEndOfLine,
+    .writeErrorLine = pageWriteErrorLine,
+    .flush = flushText,
+    .outputError = nullptr,
+    .ringBell = jsBell,
+    .keys = pageKeyPoll,
+    .clock = monotonicSeconds,
+    .executablePath = systemExecutablePath,
+};
 
-// The page's text cannot fail to arrive.
-int conOutputError() { return 0; }
+}  // namespace
+
+void installSystemConsole() { installConsole(&PAGE_CONSOLE); }
+
+void sleepUntil(std::chrono::steady_clock::time_point due) {
+  flushText();
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+  sleepMs(static_cast<int>(left.count()));
+}
 
 // The page has no signals; leaving or reloading it ends the run with it.
 void catchEndSignals() {}

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/browser_page.h"
+#include "platform/window.h"
 #include "platform/window_title.h"
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
-#include "raster/presenter.h"
 #include "raster/screen.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // descriptor number to the next file it opens: the database would be read
 // as keys, a picture would receive the text meant for the screen. Each
 // closed one of the three is opened on /dev/null before anything else.
+#include "platform/standard_streams.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "support/console.h"
 
 void keepStandardStreamsOpen() {
   int saved = errno;

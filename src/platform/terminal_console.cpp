@@ -8,18 +8,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/bell.h"
+#include "platform/end_signals.h"
+#include "platform/executable_path.h"
 #include "platform/key_decoder.h"
+#include "platform/platform_doors.h"
+#include "platform/wall_clock.h"
 #include "platform/window_text_console.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
-#include "support/console_format.h"
+#include "support/console_driver.h"
 #include "support/cp437.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
@@ -43,7 +45,6 @@ struct TerminalState {
   bool cleanupRegistered = false;
   struct termios saved = {};
   KeyDecoder decoder = {};
-  BellHook bell = nullptr;
   int outputError = 0;
   bool onTextScreen = false;  // the window's text screen instead of the standard streams
   bool wroteText = false;
@@ -312,8 +313,6 @@ void writeConverted(const char* text, size_t length) {
   noteOutput();
 }
 
-}  // namespace
-
 void terminalKeyPoll(int mayWait) {
   if (stdinIsTerminal()) {
     pollTerminal(mayWait);
@@ -322,7 +321,59 @@ void terminalKeyPoll(int mayWait) {
   }
 }
 
-void setBellHook(BellHook hook) { term.bell = hook; }
+void terminalClearScreen() {
+  if (term.onTextScreen) {
+    textScreenClear();
+    return;
+  }
+  if (screenControl()) std::fputs("\x1b[2J\x1b[H", stdout);
+  noteOutput();
+}
+
+void terminalClearToEndOfLine() {
+  if (term.onTextScreen) {
+    textScreenClearToEndOfLine();
+    return;
+  }
+  if (screenControl()) std::fputs("\x1b[K", stdout);
+  noteOutput();
+}
+
+void terminalWriteErrorLine(const char* line, size_t length) {
+  if (term.onTextScreen) {
+    // The error stream shares the screen, as on the PC.
+    writeConverted(line, length);
+    return;
+  }
+  std::fflush(stdout);
+  std::fwrite(line, 1, length, stderr);
+  std::fflush(stderr);
+}
+
+void terminalFlush() {
+  if (term.onTextScreen) textScreenShow();
+  std::fflush(stdout);
+  noteOutput();
+}
+
+int terminalOutputError() { return term.outputError; }
+
+constexpr ConsoleDriver TERMINAL_CONSOLE = {
+    .write = writeConverted,
+    .clearScreen = terminalClearScreen,
+    .clearToEndOfLine = terminalClearToEndOfLine,
+    .writeErrorLine = terminalWriteErrorLine,
+    .flush = terminalFlush,
+    .outputError = terminalOutputError,
+    .ringBell = nullptr,
+    .keys = terminalKeyPoll,
+    .clock = monotonicSeconds,
+    .executablePath = systemExecutablePath,
+};
+
+}  // namespace
+
+void installSystemConsole() { installConsole(&TERMINAL_CONSOLE); }
 
 void catchEndSignals() {
   if (term.signalsCaught) return;
@@ -344,60 +395,3 @@ void catchEndSignals() {
 }
 
 void consoleUseTextScreen(bool on) { term.onTextScreen = on; }
-
-void clrscr() {
-  if (term.onTextScreen) {
-    textScreenClear();
-    return;
-  }
-  if (screenControl()) std::fputs("\x1b[2J\x1b[H", stdout);
-  noteOutput();
-}
-
-void clreol() {
-  if (term.onTextScreen) {
-    textScreenClearToEndOfLine();
-    return;
-  }
-  if (screenControl()) std::fputs("\x1b[K", stdout);
-  noteOutput();
-}
-
-void conPrintf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  formatForConsole(writeConverted, format, args);
-  va_end(args);
-}
-
-void conWrite(const char* text) { writeConverted(text, std::strlen(text)); }
-
-void conPutc(int ch) {
-  char byte = static_cast<char>(ch);
-  writeConverted(&byte, 1);
-  if (ch == 7) {
-    conFlush();
-    if (term.bell != nullptr) term.bell();
-  }
-}
-
-void conPerror(const char* prefix) {
-  int error = errno;
-  if (term.onTextScreen) {
-    // The error stream shares the screen, as on the PC.
-    std::string line = std::string(prefix) + ": " + std::strerror(error) + "\n";
-    writeConverted(line.data(), line.size());
-    return;
-  }
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s\n", prefix, std::strerror(error));
-  std::fflush(stderr);
-}
-
-void conFlush() {
-  if (term.onTextScreen) textScreenShow();
-  std::fflush(stdout);
-  noteOutput();
-}
-
-int conOutputError() { return term.outputError; }

@@ -2,24 +2,11 @@
 
 #include <time.h>
 
-#include "support/console.h"
-
-namespace {
-ClockSource clockSource = nullptr;
-}
-
-void setClockSource(ClockSource source) { clockSource = source; }
-
 int32_t monotonicSeconds() {
   struct timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   // The low 32 bits: a count that wraps, never an overflow.
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec)));
-}
-
-int32_t wallClockSeconds() {
-  if (clockSource != nullptr) return clockSource();
-  return monotonicSeconds();
 }
 
 int64_t systemClockMicroseconds() {

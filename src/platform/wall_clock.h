@@ -1,12 +1,9 @@
-// The clock behind wallClockSeconds: the system's monotonic clock, or a
-// source that a scripted run installs (a virtual clock).
+// The system's clocks. The monotonic one is the console's clock behind
+// wallClockSeconds (a scripted run puts a virtual clock in its place
+// through support/console_driver.h).
 #pragma once
 
 #include <cstdint>
-
-using ClockSource = int32_t (*)();
-// nullptr restores the real clock.
-void setClockSource(ClockSource source);
 
 // Whole seconds of the monotonic clock, cut to 32 bits. The race uses only
 // differences and equality of counts, so the clock need not be the time of

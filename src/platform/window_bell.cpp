@@ -7,8 +7,8 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/bell.h"
 #include "platform/sdl_library.h"
+#include "support/console_driver.h"
 
 namespace {
 

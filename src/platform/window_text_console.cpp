@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/sdl_library.h"
-#include "raster/presenter.h"
+#include "platform/window.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
 #include "support/key_input.h"

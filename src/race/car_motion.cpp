@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int BELL = 7;
-
 bool driving(int16_t lane) { return !secondIsLater(race.startTime[lane], race.lastSecond); }
 
 // Lane radius plus drift divides every arc step. A real track's lane radii

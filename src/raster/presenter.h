@@ -1,6 +1,6 @@
 // Where the framebuffer is shown: nowhere (the headless screen) or a window.
 // The graphics set-up opens and closes it; presentFrame and the key source
-// call into it.
+// call into it. The window is the platform's, installed at the start.
 #pragma once
 
 #include <string>
@@ -17,8 +17,14 @@ bool presenterOpen(std::string& error);
 void presenterShow();
 void presenterClose();
 
-// The window behind the presenter (platform/window.cpp).
-bool windowAvailable();
-bool windowOpen(std::string& error);
-void windowShow();
-void windowClose();
+// The window behind the presenter, installed by the platform. Without one
+// (nullptr, or before the platform installs it) there is no window system:
+// only the headless screen opens.
+struct PresenterWindow {
+  bool (*available)();
+  bool (*open)(std::string& error);
+  void (*show)();
+  void (*close)();
+};
+// The window must live as long as the program.
+void installPresenterWindow(const PresenterWindow* window);

@@ -19,7 +19,8 @@ namespace {
 
 struct ScreenSettings {
   bool headless = false;
-  bool windowShown = false;  // the window, not the headless screen, is open
+  const PresenterWindow* window = nullptr;  // the platform's; nullptr: none
+  bool windowShown = false;                 // the window, not the headless screen, is open
   std::string screenshotPath;
   long framesPresented = 0;
 };
@@ -130,7 +131,9 @@ int screenPixel(int x, int y) {
 
 long screenFramesPresented() { return settings.framesPresented; }
 
-bool presenterAvailable() { return settings.headless || windowAvailable(); }
+void installPresenterWindow(const PresenterWindow* window) { settings.window = window; }
+
+bool presenterAvailable() { return settings.headless || (settings.window != nullptr && settings.window->available()); }
 
 bool presenterOpen(std::string& error) {
   // The text screen's window carries the graphics too: the window takes the
@@ -138,14 +141,18 @@ bool presenterOpen(std::string& error) {
   if (settings.windowShown && textScreenPresented()) return true;
   settings.windowShown = false;
   if (settings.headless) return true;
-  if (!windowOpen(error)) return false;
+  if (settings.window == nullptr) {
+    error = "no window system";
+    return false;
+  }
+  if (!settings.window->open(error)) return false;
   settings.windowShown = true;
   return true;
 }
 
 void presenterShow() {
   ++settings.framesPresented;
-  if (settings.windowShown) windowShow();
+  if (settings.windowShown) settings.window->show();
 }
 
 void presenterClose() {
@@ -154,6 +161,6 @@ void presenterClose() {
     textScreenShow();
     return;
   }
-  if (settings.windowShown) windowClose();
+  if (settings.windowShown) settings.window->close();
   settings.windowShown = false;
 }

@@ -9,6 +9,7 @@
 #include "session/race_results.h"
 #include "session/run_timings.h"
 #include "support/console.h"
+#include "support/console_driver.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
 #include "support/replacing_file.h"
@@ -120,9 +121,9 @@ void recordPromptKeys(const std::vector<int16_t>& codes) {
   if (!codes.empty()) recordLine(promptKeysLine(codes));
 }
 
-// Before the race the recorder sees the keys as they arrive from the terminal.
+// Before the race the recorder sees the keys as they arrive from the console.
 void recordingKeyPoll(int mayWait) {
-  terminalKeyPoll(mayWait);
+  consoleKeyPoll(mayWait);
   if (!session.recording || session.inRace) return;
   std::vector<int16_t> arrived;
   while (!keyQueueEmpty()) arrived.push_back(static_cast<int16_t>(getch()));

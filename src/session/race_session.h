@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/wall_clock.h"
 #include "session/run_script.h"
+#include "support/console_driver.h"
 
 struct RaceSessionSettings {
   bool headless = false;

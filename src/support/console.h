@@ -1,6 +1,7 @@
 // The console services the program calls: text screen, keyboard, clock and
 // the end of the program. Everything the program prints is code page 437;
-// the platform converts it for the terminal it runs on.
+// the console the platform installs (support/console_driver.h) converts it
+// for the terminal or page it runs on.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,9 @@ void clreol();
 void conPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes a code page 437 text literally: no format, '%' and '\' stay as they are.
 void conWrite(const char* text);
-// Writes one byte to standard output (7 is the bell).
+// The byte that rings the bell instead of showing a sign.
+constexpr int BELL = 7;
+// Writes one byte to standard output (BELL also rings).
 void conPutc(int ch);
 // "prefix: <text of errno>" and a line break on the error stream, as perror does.
 void conPerror(const char* prefix);
@@ -22,12 +25,6 @@ void conFlush();
 // The system's error number of the first write to standard output that
 // failed (a full disk, a closed pipe), 0 while every write went through.
 int conOutputError();
-
-// Catches the signals that end the program (Ctrl-C, SIGTERM, a closed
-// terminal or pipe), so that it ends through programExit with its
-// clean-ups, and the ones that would only stop it in the wrong place.
-// Called once at the start; a signal started as ignored stays ignored.
-void catchEndSignals();
 
 // getch returns this once the input has ended (closed standard input, the
 // end of a script); it never blocks after that. Each caller decides what the
@@ -46,10 +43,6 @@ int32_t wallClockSeconds();
 // The real path of the running executable, or nullptr where the system
 // cannot tell. The text lives until the next call.
 const char* executablePath();
-
-// Opens /dev/null on each of standard input, output and error that is
-// closed, so that no file the program opens takes their place. Called first.
-void keepStandardStreamsOpen();
 
 // Ends the program with this status after the registered clean-ups have run
 // (terminal restored, window closed). The one way the program ends on failure.

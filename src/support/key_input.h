@@ -12,12 +12,11 @@ int keyQueueEmpty();
 
 // The key source that kbhit polls without waiting and getch lets wait.
 // poll(0) must not block; poll(1) may wait until a key or the end of input
-// arrives. The terminal is the source until another is installed.
+// arrives. The console's keys (consoleKeyPoll of support/console_driver.h)
+// are the source until another is installed; nullptr restores them.
 using KeyPoll = void (*)(int mayWait);
 void setKeySource(KeyPoll poll);
-// Reads keys from the terminal or standard input (the default source).
-void terminalKeyPoll(int mayWait);
 
-// Empties the queue, opens it again and restores the terminal as the source
+// Empties the queue, opens it again and restores the console's keys as the source
 // (tests run several programs' worth of input in one process).
 void keyQueueReset();

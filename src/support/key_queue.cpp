@@ -1,4 +1,5 @@
 #include "support/console.h"
+#include "support/console_driver.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
 
@@ -15,7 +16,7 @@ struct KeyQueue {
   int head = 0;
   int count = 0;
   bool closed = false;
-  KeyPoll poll = terminalKeyPoll;
+  KeyPoll poll = consoleKeyPoll;
 };
 
 KeyQueue queue;
@@ -46,7 +47,7 @@ void keyQueueClose() { queue.closed = true; }
 
 int keyQueueEmpty() { return queue.count == 0; }
 
-void setKeySource(KeyPoll poll) { queue.poll = poll != nullptr ? poll : terminalKeyPoll; }
+void setKeySource(KeyPoll poll) { queue.poll = poll != nullptr ? poll : consoleKeyPoll; }
 
 // Every look for keys is a safe point where a signal that asked the program
 // to end takes it out through its clean-ups: every phase looks for keys
@@ -73,5 +74,5 @@ void keyQueueReset() {
   queue.head = 0;
   queue.count = 0;
   queue.closed = false;
-  queue.poll = terminalKeyPoll;
+  queue.poll = consoleKeyPoll;
 }

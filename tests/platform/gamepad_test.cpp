@@ -15,13 +15,13 @@
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
 #include "platform/gamepad.h"
-#include "platform/wall_clock.h"
 #include "race/race_data.h"
 #include "race/race_hooks.h"
 #include "race/race_loop.h"
 #include "race_fixture.h"
 #include "raster/screen.h"
 #include "support/console.h"
+#include "support/console_driver.h"
 #include "support/key_input.h"
 
 namespace {

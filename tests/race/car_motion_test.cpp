@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/bell.h"
 #include "race/car_motion.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
 #include "race/race_state.h"
 #include "race_fixture.h"
+#include "support/console_driver.h"
 #include "track/track.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "plan/graphics.h"
+#include "platform/platform_doors.h"
 #include "raster/screen.h"
 #include "support/console.h"
 
@@ -40,6 +41,7 @@ void curvePiece(int cxMm, int cyMm, int s, int t, int r, int w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  installPlatformDoors();
   if (argc < 3) {
     std::fprintf(stderr, "usage: graphics_review v|c|h picture.png [seconds|headless]\n");
     return 2;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/wall_clock.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
 #include "race_fixture.h"
 #include "session/race_session.h"
 #include "session/run_script.h"
 #include "support/console.h"
+#include "support/console_driver.h"
 #include "support/key_input.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "flow/program_flow.h"
+#include "platform/platform_doors.h"
+#include "platform/standard_streams.h"
 #include "raster/screen.h"
 #include "session/race_records.h"
 #include "session/race_session.h"
@@ -20,6 +22,7 @@ void writeScreenshot() { screenWriteScreenshot(); }
 
 int main(int argc, char** argv) {
   keepStandardStreamsOpen();
+  installPlatformDoors();
   RaceSessionSettings settings;
   bool keepRecords = false;  // even in a scripted run, which keeps none in the game
   char* rest[8] = {argv[0]};

@@ -1,0 +1,20 @@
+#include "platform/platform_doors.h"
+
+#include "platform/window.h"
+#include "raster/presenter.h"
+
+namespace {
+
+constexpr PresenterWindow SYSTEM_WINDOW = {
+    .available = windowAvailable,
+    .open = windowOpen,
+    .show = windowShow,
+    .close = windowClose,
+};
+
+}  // namespace
+
+void installPlatformDoors() {
+  installSystemConsole();
+  installPresenterWindow(&SYSTEM_WINDOW);
+}

@@ -62,9 +62,51 @@ struct GraphicsState {
 
 extern GraphicsState gfx;
 
-// The one way a pixel reaches the framebuffer. (x, y) are relative to the
-// viewport; the offset, the clip and the write mode (copy or XOR on colour
-// indices) are applied here and nowhere else.
+// The put-pixel rule, read from the graphics state once for a primitive:
+// where the viewport's origin lies, the pixels drawing may touch (the clip
+// inside the screen), the colour index and the write mode (copy or XOR on
+// colour indices). It keeps the box of what it wrote in itself, so a line
+// of many pixels reads and writes the state once, not once a pixel (every
+// byte stored into the framebuffer could otherwise alias the state).
+// Begin one, put its pixels, finish it; nothing else may draw in between.
+struct PixelWriter {
+  uint8_t* pixels;
+  long long width;
+  long long originX, originY;          // the viewport's top left on the screen
+  long long left, top, right, bottom;  // screen pixels that may be written, inclusive
+  uint8_t index;
+  bool exclusiveOr;
+  DirtyBox written;
+
+  // Is screen pixel (sx, sy) one the rule lets through?
+  bool admits(long long sx, long long sy) const { return sx >= left && sx <= right && sy >= top && sy <= bottom; }
+  // The write mode applied to one byte of the framebuffer.
+  void store(uint8_t* p) const { *p = exclusiveOr ? static_cast<uint8_t>(*p ^ index) : index; }
+  // The written box grown by a box of screen pixels.
+  void widen(long long l, long long t, long long r, long long b) {
+    if (l < written.left) written.left = static_cast<int>(l);
+    if (t < written.top) written.top = static_cast<int>(t);
+    if (r > written.right) written.right = static_cast<int>(r);
+    if (b > written.bottom) written.bottom = static_cast<int>(b);
+  }
+  // (x, y) relative to the viewport; 64-bit, so that no sum of a caller's
+  // coordinates wraps a far-away pixel back onto the screen.
+  void put(long long x, long long y) {
+    const long long sx = originX + x;
+    const long long sy = originY + y;
+    if (!admits(sx, sy)) return;
+    store(pixels + sy * width + sx);
+    widen(sx, sy, sx, sy);
+  }
+};
+
+// Admits no pixel while no mode is open.
+PixelWriter beginPixels(int colour, int writeMode);
+// What the writer wrote joins the framebuffer's dirty box.
+void finishPixels(const PixelWriter& writer);
+
+// The one way a single pixel reaches the framebuffer, through a writer of
+// its own. (x, y) are relative to the viewport.
 void putPixel(int x, int y, int colour, int writeMode);
 
 // The pixels from x1 to x2 (either order, inclusive) on row y, each exactly

@@ -1,3 +1,5 @@
+// The line walk: every pixel of a line of the current thickness, through
+// one pixel writer (raster/graphics_state.h).
 #include <algorithm>
 #include <cstdlib>
 
@@ -5,17 +7,38 @@
 
 namespace {
 
-long long floorDiv(long long a, long long b) {
-  long long q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
-// Pixel i of a line along its major axis, given in closed form (a Bresenham
-// line rounds the minor coordinate to nearest, halves away from the start):
-// any stretch of the line can be walked without the steps before it.
-long long minorAt(long long i, long long majorLength, long long minorLength) {
-  return floorDiv(2 * i * minorLength + majorLength, 2 * majorLength);
+// The common case of a line whose every pixel the writer admits (a car on
+// the plan): the same steps as the general walk, from the first pixel to
+// the last, with the rule's bounds tested once for the line's box instead
+// of once a pixel, and the step along the framebuffer's bytes carried too.
+bool walkInside(PixelWriter& w, int x1, int y1, int x2, int y2, bool xMajor, int across, long long twiceMajor,
+                long long twiceMinor) {
+  const long long left = w.originX + std::min(x1, x2) - (xMajor ? 0 : across);
+  const long long right = w.originX + std::max(x1, x2) + (xMajor ? 0 : across);
+  const long long top = w.originY + std::min(y1, y2) - (xMajor ? across : 0);
+  const long long bottom = w.originY + std::max(y1, y2) + (xMajor ? across : 0);
+  if (!w.admits(left, top) || !w.admits(right, bottom)) return false;
+  const long long stepX = x2 < x1 ? -1 : 1;
+  const long long stepY = y2 < y1 ? -w.width : w.width;
+  const long long majorStride = xMajor ? stepX : stepY;
+  const long long minorStride = xMajor ? stepY : stepX;
+  const long long acrossStride = xMajor ? w.width : 1;
+  const long long steps =
+      xMajor ? std::llabs(static_cast<long long>(x2) - x1) : std::llabs(static_cast<long long>(y2) - y1);
+  uint8_t* p = w.pixels + (w.originY + y1) * w.width + w.originX + x1;
+  long long remainder = twiceMajor / 2;  // step 0: floor(major / (2 major)) = 0, remainder major
+  for (long long i = 0; i <= steps; ++i) {
+    for (int offset = -across; offset <= across; ++offset) w.store(p + offset * acrossStride);
+    p += majorStride;
+    remainder += twiceMinor;
+    if (remainder >= twiceMajor) {
+      remainder -= twiceMajor;
+      p += minorStride;
+    }
+  }
+  w.widen(left, top, right, bottom);
+  finishPixels(w);
+  return true;
 }
 
 }  // namespace
@@ -26,52 +49,51 @@ void drawLinePixels(int x1, int y1, int x2, int y2, int colour, int writeMode) {
   const long long dy = static_cast<long long>(y2) - y1;
   const long long adx = std::llabs(dx);
   const long long ady = std::llabs(dy);
-  const int sx = dx < 0 ? -1 : 1;
-  const int sy = dy < 0 ? -1 : 1;
   const bool xMajor = adx >= ady;
   const long long majorLength = xMajor ? adx : ady;
   const long long minorLength = xMajor ? ady : adx;
   const long long major0 = xMajor ? x1 : y1;
   const long long minor0 = xMajor ? y1 : x1;
-  const int majorStep = xMajor ? sx : sy;
-  const int minorStep = xMajor ? sy : sx;
-  const bool thick = gfx.thickness == THICKNESS_THICK;
+  const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int across = gfx.thickness == THICKNESS_THICK ? 1 : 0;
+  PixelWriter w = beginPixels(colour, writeMode);
 
   // Walk only the steps whose major coordinate lies inside the drawable
   // rectangle; the others would all be clipped anyway.
-  const ClipRect c = currentClip();
-  const long long lo =
-      (xMajor ? c.left : c.top) - static_cast<long long>(xMajor ? gfx.viewport.left : gfx.viewport.top);
-  const long long hi =
-      (xMajor ? c.right : c.bottom) - static_cast<long long>(xMajor ? gfx.viewport.left : gfx.viewport.top);
-  long long first = majorStep > 0 ? lo - major0 : major0 - hi;
-  long long last = majorStep > 0 ? hi - major0 : major0 - lo;
-  first = std::max(first, 0LL);
-  last = std::min(last, majorLength);
+  const long long lo = (xMajor ? w.left : w.top) - (xMajor ? w.originX : w.originY);
+  const long long hi = (xMajor ? w.right : w.bottom) - (xMajor ? w.originX : w.originY);
+  const long long first = std::max(majorStep > 0 ? lo - major0 : major0 - hi, 0LL);
+  const long long last = std::min(majorStep > 0 ? hi - major0 : major0 - lo, majorLength);
+  if (first > last) return;
 
+  // Pixel i along the major axis has the minor coordinate
+  // floor((2 i minor + major) / (2 major)) (a Bresenham line rounds to
+  // nearest, halves away from the start). Its quotient and remainder are
+  // found once for the first step walked and then carried: each step adds
+  // 2 minor to the remainder, which passes 2 major at most once.
+  const long long twiceMajor = 2 * std::max(majorLength, 1LL);
+  const long long twiceMinor = majorLength == 0 ? 0 : 2 * minorLength;
+  if (walkInside(w, x1, y1, x2, y2, xMajor, across, twiceMajor, twiceMinor)) return;
+  const long long start = first * twiceMinor + majorLength;
+  long long quotient = start / twiceMajor;  // start is never negative
+  long long remainder = start % twiceMajor;
   for (long long i = first; i <= last; ++i) {
     const long long major = major0 + majorStep * i;
-    const long long minor = majorLength == 0 ? minor0 : minor0 + minorStep * minorAt(i, majorLength, minorLength);
+    const long long minor = minor0 + minorStep * quotient;
     // A thick line is three parallel lines side by side across the major
     // axis: every pixel belongs to exactly one of them, so XOR twice restores.
-    for (int offset = thick ? -1 : 0; offset <= (thick ? 1 : 0); ++offset) {
-      const long long m = minor + offset;
-      if (m < -(1LL << 31) || m >= (1LL << 31)) continue;
+    for (int offset = -across; offset <= across; ++offset) {
       if (xMajor)
-        putPixel(static_cast<int>(major), static_cast<int>(m), colour, writeMode);
+        w.put(major, minor + offset);
       else
-        putPixel(static_cast<int>(m), static_cast<int>(major), colour, writeMode);
+        w.put(minor + offset, major);
+    }
+    remainder += twiceMinor;
+    if (remainder >= twiceMajor) {
+      remainder -= twiceMajor;
+      ++quotient;
     }
   }
-}
-
-void line(int x1, int y1, int x2, int y2) { drawLinePixels(x1, y1, x2, y2, gfx.colour, gfx.writeMode); }
-
-void rectangle(int left, int top, int right, int bottom) {
-  // Four separate lines, as the interface defines it: in XOR mode each corner
-  // is drawn twice and returns to the background.
-  line(left, top, right, top);
-  line(right, top, right, bottom);
-  line(right, bottom, left, bottom);
-  line(left, bottom, left, top);
+  finishPixels(w);
 }

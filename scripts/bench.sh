@@ -28,6 +28,11 @@
 #     process (a run of its own that writes no timings); the race's speed as
 #     a multiple of real time for the race frames alone and for the whole
 #     process; peak memory.
+#   the headless race frame on every shipped track (the same race, to its
+#   end), in nanoseconds, beside its floor: tavo-frame-floor, the program
+#   built from the same sources but drawing its lines with nothing more
+#   than a division a pixel into the framebuffer (bench/floor_lines.cpp);
+#   the median over the races of each track, and their ratio.
 # The times inside the process come from `tavo --timings FILE`; the start of
 # the process is the shell's $EPOCHREALTIME just before it is started.
 set -euo pipefail
@@ -128,23 +133,38 @@ done
 if [ -z "$tavo" ]; then
   echo "Building Release into build-bench/ ..." >&2
   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVO_TESTS=OFF >/dev/null
-  cmake --build build-bench -j2 --target tavo >/dev/null
+  cmake --build build-bench -j2 --target tavo tavo-frame-floor >/dev/null
   tavo=$PWD/build-bench/tavo
 fi
 tavo=$(cd "$(dirname "$tavo")" && pwd)/$(basename "$tavo")
 [ -x "$tavo" ] || { echo "bench.sh: no program at $tavo" >&2; exit 2; }
+# The floor is built beside the program (without it, its column stays empty).
+floor=$(dirname "$tavo")/tavo-frame-floor
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavo-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 echo "$tavo" >"$work/tavo-path"
 echo "$runs" >"$work/runs"
 
-# Where the first race on the track ends: the headless race stops there.
-printf 'keys %s\nclock 60\nat 2 B\nat 180 W\nat 180.1 O\nend 100000\nlog lanes\n' "$TRACK" >"$work/probe.txt"
-race_end=$("$tavo" --headless --script "$work/probe.txt" </dev/null 2>&1 >/dev/null |
-  awk '/ends the race/ && !found { print $2; found = 1 }')
-[ -n "$race_end" ] || { echo "bench.sh: the probe race did not end" >&2; exit 1; }
-printf 'keys %s\nclock 60\nat 2 B\nat 180 W\nat 180.1 O\nend %s\n' "$TRACK" "$race_end" >"$work/race.txt"
+# A two-player race at the slow level on track $1 into file $2, up to the
+# frame where its first race ends: the headless race stops there.
+race_script() {
+  local race_end
+  printf 'keys %s\nclock 60\nat 2 B\nat 180 W\nat 180.1 O\nend 100000\nlog lanes\n' "$1" >"$work/probe.txt"
+  race_end=$("$tavo" --headless --script "$work/probe.txt" </dev/null 2>&1 >/dev/null |
+    awk '/ends the race/ && !found { print $2; found = 1 }')
+  [ -n "$race_end" ] || { echo "bench.sh: the probe race on track $1 did not end" >&2; exit 1; }
+  printf 'keys %s\nclock 60\nat 2 B\nat 180 W\nat 180.1 O\nend %s\n' "$1" "$race_end" >"$2"
+}
+
+# Nanoseconds a race frame of program $1 under script $2 took, from its timings.
+frame_ns() {
+  "$1" --headless --script "$2" --timings "$work/frame-timings.txt" </dev/null >/dev/null 2>&1
+  awk '$1 == "phase" { at[$2] = $3 } $1 == "frames" { n = $2 } $1 == "frame" && !first { first = $2 }
+    END { printf "%.0f\n", (at["race"] - first) * 1000 / n }' "$work/frame-timings.txt"
+}
+
+race_script "$TRACK" "$work/race.txt"
 # The window: racing from the third second for 25 s; idle in the menu for 20 s.
 printf 'keys %s\nat 2 B\nat 180 W\nat 180.1 O\nend %s\n' "$TRACK" "$((25 * FPS))" >"$work/racing.txt"
 printf 'keys %s\nend %s\n' "$TRACK" "$((20 * FPS))" >"$work/idle.txt"
@@ -180,6 +200,17 @@ for _ in $(seq "$((5 * runs))"); do
     </dev/null >/dev/null 2>&1
   echo "headless-peak-memory $(awk '{ printf "%.1f", $1 / 1024 }' "$work/headless-memory.txt")" \
     >>"$work/headless-figures.txt"
+done
+
+echo "Race frames on every track, and their floor ..." >&2
+for digit in 1 2 3 4 5 6 7 8 9; do
+  race_script "$digit" "$work/track-race.txt"
+  for _ in $(seq "$((5 * runs))"); do
+    echo "frame-$digit $(frame_ns "$tavo" "$work/track-race.txt")" >>"$work/frame-figures.txt"
+    if [ -x "$floor" ]; then
+      echo "floor-$digit $(frame_ns "$floor" "$work/track-race.txt")" >>"$work/frame-figures.txt"
+    fi
+  done
 done
 
 echo "Window runs under Xvfb (about $((47 * runs)) s) ..." >&2
@@ -222,3 +253,24 @@ summary process "headless: the whole process" "ms" "$h"
 summary speed-race "headless: race speed, race frames only" "x real" "$h"
 summary speed-process "headless: race speed, whole process" "x real" "$h"
 summary headless-peak-memory "headless: peak memory" "MB" "$h"
+
+# The frame and its floor: the median of each track, and the median of those.
+printf '\nheadless race frame, ns (median of %s races a track)\n' "$((5 * runs))"
+awk '
+  function median(list, n,    i, j, x) {
+    for (i = 2; i <= n; i++) { x = list[i]; j = i; while (j > 1 && list[j - 1] > x) { list[j] = list[j - 1]; j-- } list[j] = x }
+    return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
+  }
+  { split($1, part, "-"); kind = part[1]; t = part[2]; v[kind, t, ++count[kind, t]] = $2 }
+  END {
+    printf "%-8s %10s %10s %10s\n", "track", "frame", "floor", "ratio"
+    for (t = 1; t <= 9; t++) {
+      n = count["frame", t]; for (i = 1; i <= n; i++) a[i] = v["frame", t, i]; f = median(a, n)
+      m = count["floor", t]; for (i = 1; i <= m; i++) b[i] = v["floor", t, i]; g = m ? median(b, m) : 0
+      frames[t] = f; floors[t] = g
+      printf "%-8s %10d %10s %10s\n", t, f, m ? g : "-", m ? sprintf("%.2f", f / g) : "-"
+    }
+    for (t = 1; t <= 9; t++) { a[t] = frames[t]; b[t] = floors[t] }
+    f = median(a, 9); g = median(b, 9)
+    printf "%-8s %10d %10s %10s\n", "median", f, g ? g : "-", g ? sprintf("%.2f", f / g) : "-"
+  }' "$work/frame-figures.txt"

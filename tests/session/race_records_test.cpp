@@ -128,6 +128,30 @@ TEST(RecordsMerge, OnlyABetterTimeIsANewRecord) {
             "\nNeuer Rekord auf Bahn 1, rechts: 10 Runden in 64.60 s (bisher 70.00 s)");
 }
 
+TEST(RecordsMerge, FramesBecomeMillisecondsRoundedToTheNearest) {
+  struct Case {
+    int32_t rate;
+    int32_t lapFrames;
+    int32_t lapMs;
+  };
+  const Case cases[] = {
+      {60, 157, 2617},  // 2616.67
+      {60, 200, 3333},  // 3333.33
+      {80, 201, 2513},  // 2512.5: a half goes up
+      {25, 160, 6400},  // exact
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lapFrames << " frames at " << c.rate);
+    std::vector<TrackRecord> table;
+    const std::vector<NewRecord> news =
+        mergeRaceRecords(table, {raceOf(false, 1, c.lapFrames, true, 0, 1)}, '1', HASH, c.rate);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].ms, c.lapMs);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].bestLapMs, c.lapMs);
+  }
+}
+
 class RecordsFolder : public testing::Test {
  protected:
   TempFolder temp{"tavo-records-"};
@@ -168,24 +192,42 @@ TEST_F(RecordsFolder, TheFirstRecordsAreAnnouncedAndASlowerRunChangesNothing) {
 }
 
 TEST_F(RecordsFolder, ADamagedFileIsSetAsideAndItsReadableRecordsKept) {
-  std::string error;
-  ASSERT_TRUE(makeFolders(folder, error)) << error;
+  // The readable records are written again whether or not the run beats
+  // one of them: they must not stay only in the file set aside.
   const std::string damaged =
-      "tavo records 1\nTr5 00000007 lane 1 fps 25 lap 9000 race 95000\nTr5 0000\x01\x02garbage\nTr6 00000007 lane";
-  temp.write("data/tavo/records.txt", damaged);
-  testing::internal::CaptureStderr();
-  const std::string notice = keep({raceOf(false, 1, 200, true, 0, 1)});
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(notice, "\n\nNeuer Rekord auf Bahn 1, links: beste Runde 8.00 s (der erste)");
-  EXPECT_NE(err.find("tavo: the records file was damaged; its readable records are kept, the file itself is now " +
-                     file + ".damaged-1\n"),
-            std::string::npos)
-      << err;
-  EXPECT_EQ(readWholeFile(file + ".damaged-1"), damaged) << "the damaged file is kept as it was";
-  const std::vector<TrackRecord> table = stored();
-  ASSERT_EQ(table.size(), 2u);
-  EXPECT_EQ(table[1].trackDigit, '5');
-  EXPECT_EQ(table[1].bestRaceMs, 95000);
+      "tavo records 1\nTr1 92f103a5 lane 0 fps 25 lap 5000 race -\nTr5 00000007 lane 1 fps 25 lap 9000 race "
+      "95000\nTr5 0000\x01\x02garbage\nTr6 00000007 lane";
+  struct Case {
+    const char* name;
+    int32_t lapFrames;
+    const char* notice;
+    int32_t bestLapMs;
+  };
+  const Case cases[] = {
+      {"a new record", 100, "\n\nNeuer Rekord auf Bahn 1, links: beste Runde 4.00 s (bisher 5.00 s)", 4000},
+      {"no new record", 200, "", 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::string error;
+    ASSERT_TRUE(makeFolders(folder, error)) << error;
+    temp.write("data/tavo/records.txt", damaged);
+    testing::internal::CaptureStderr();
+    const std::string notice = keep({raceOf(false, 1, c.lapFrames, true, 0, 1)});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(notice, c.notice);
+    EXPECT_NE(err.find("tavo: the records file was damaged; its readable records are kept, the file itself is now " +
+                       file + ".damaged-1\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(readWholeFile(file + ".damaged-1"), damaged) << "the damaged file is kept as it was";
+    const std::vector<TrackRecord> table = stored();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].bestLapMs, c.bestLapMs);
+    EXPECT_EQ(table[1].trackDigit, '5');
+    EXPECT_EQ(table[1].bestRaceMs, 95000);
+  }
 }
 
 TEST_F(RecordsFolder, AForeignFileOrAFolderInItsPlaceIsSetAside) {

@@ -3,19 +3,31 @@
 # page) and serves it on this machine.
 #   scripts/web.sh          build, then serve at http://127.0.0.1:8032/ (PORT=N for another)
 #   scripts/web.sh build    only build
-#   scripts/web.sh test     build, then compare the page with the native program
+#   scripts/web.sh test     lint, build, then compare the page with the native program
 #                           (TAVO_NATIVE, default build-test/tavo): under node, and in
 #                           chromium when it is installed
+#   scripts/web.sh lint     only check the page's JavaScript (web/*.js) with ESLint
 #   scripts/web.sh measure  build, then the page's size and its time to the first frame
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-serve}"
 case "$mode" in
-  serve | build | test | measure) ;;
-  *) echo "usage: scripts/web.sh [build | test | measure]" >&2; exit 2 ;;
+  serve | build | test | measure | lint) ;;
+  *) echo "usage: scripts/web.sh [build | test | measure | lint]" >&2; exit 2 ;;
 esac
 
 scripts/install-deps.sh --web
+# The page tests' tools (tests/web/package.json, locked): puppeteer-core,
+# which drives the installed chromium and downloads none, and ESLint.
+if [ "$mode" = test ] || [ "$mode" = lint ] || [ "$mode" = measure ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+if [ "$mode" = test ] || [ "$mode" = lint ]; then
+  echo "=== ESLint: web/*.js ==="
+  tests/web/node_modules/.bin/eslint --config tests/web/eslint.config.js web
+  [ "$mode" = lint ] && exit 0
+fi
+
 # Debian's emscripten finds its JavaScript parser (acorn) only there.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # emscripten keeps the system libraries it builds in a cache; where its own
@@ -42,17 +54,13 @@ case "$mode" in
       echo "scripts/web.sh test: no native program at $TAVO_NATIVE (build it first, or set TAVO_NATIVE)" >&2
       exit 2
     fi
-    if command -v chromium >/dev/null || [ -n "${CHROMIUM:-}" ]; then
-      # puppeteer-core only: it drives the installed chromium, downloads none.
-      (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    else
+    if ! command -v chromium >/dev/null && [ -z "${CHROMIUM:-}" ]; then
       echo "No chromium: only the check under node runs."
       export TAVO_WEB_NODE_ONLY=1
     fi
     node --test tests/web/web_test.js
     ;;
   measure)
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     TAVO_WEB=build-web node tests/web/first_frame.js
     ;;
 esac

@@ -20,7 +20,7 @@ function resolveFile(roots, urlPath) {
   let decoded;
   try {
     decoded = decodeURIComponent(urlPath.split('?')[0]);
-  } catch (e) {
+  } catch {
     return null;
   }
   for (const [prefix, dir] of roots) {

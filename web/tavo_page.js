@@ -45,7 +45,7 @@
   status.readFile = (file) => {
     try {
       return current.module.FS.readFile(file, { encoding: 'utf8' });
-    } catch (e) {
+    } catch {
       return null;
     }
   };
@@ -91,7 +91,7 @@
       tone.connect(gain).connect(audio.destination);
       tone.start(start);
       tone.stop(start + BELL_SECONDS);
-    } catch (e) {
+    } catch {
       // No sound in this browser: the bell stays silent.
     }
   }
@@ -225,7 +225,7 @@
     if (!browserShortcut) event.preventDefault();
     if (audio === null) {
       // Sound may start only after the player's first key.
-      try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch (e) { audio = null; }
+      try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch { audio = null; }
     }
     // A held key is one press.
     if (event.repeat) return;

@@ -18,6 +18,7 @@ struct ConsoleCore {
   const ConsoleDriver* driver = nullptr;
   ClockSource clockSource = nullptr;
   BellHook bellHook = nullptr;
+  bool quiet = false;  // a quiet spell: written text goes nowhere
 };
 
 const ConsoleDriver NULL_CONSOLE = {};
@@ -27,6 +28,7 @@ ConsoleCore console;
 const ConsoleDriver& driver() { return console.driver != nullptr ? *console.driver : NULL_CONSOLE; }
 
 void writeBytes(const char* text, size_t length) {
+  if (console.quiet) return;
   if (driver().write != nullptr) driver().write(text, length);
 }
 
@@ -45,6 +47,8 @@ void consoleKeyPoll(int mayWait) {
 void setClockSource(ClockSource source) { console.clockSource = source; }
 
 void setBellHook(BellHook hook) { console.bellHook = hook; }
+
+void setConsoleQuiet(bool quiet) { console.quiet = quiet; }
 
 void clrscr() {
   if (driver().clearScreen != nullptr) driver().clearScreen();

@@ -15,6 +15,11 @@ void clreol();
 void conPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes a code page 437 text literally: no format, '%' and '\' stay as they are.
 void conWrite(const char* text);
+// A quiet spell: while it lasts, conPrintf, conWrite and conPutc write
+// nothing. The track builder reads and lays out its draft with the game's
+// reader and geometry after every edit; their dots and messages belong to
+// the game's screen, not the builder's.
+void setConsoleQuiet(bool quiet);
 // The byte that rings the bell instead of showing a sign.
 constexpr int BELL = 7;
 // Writes one byte to standard output (BELL also rings).

@@ -1,4 +1,4 @@
-// The house reads from the top: flow; session; platform; raster and race;
+// The house reads from the top: flow; session; platform; builder, raster and race;
 // plan; track; support. Every #include under src/ and tools/ must point down
 // that list (or stay in its own folder), and only the platform touches the
 // system's window, terminal and browser headers. A wrong include fails here
@@ -26,11 +26,14 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"raster", {"plan", "support"}},
     {"race", {"plan", "track", "support"}},
     {"platform", {"raster", "support"}},
+    // The track builder: its drafts and edits, and its screen drawn through
+    // the plan's graphics door.
+    {"builder", {"plan", "track", "support"}},
     {"session", {"platform", "raster", "race", "plan", "track", "support"}},
-    {"flow", {"session", "platform", "raster", "race", "plan", "track", "support"}},
+    {"flow", {"session", "platform", "builder", "raster", "race", "plan", "track", "support"}},
     // The tools are programs of their own beside the game; only its entry is
     // out of their reach.
-    {"tools", {"session", "platform", "raster", "race", "plan", "track", "support"}},
+    {"tools", {"session", "platform", "builder", "raster", "race", "plan", "track", "support"}},
 };
 
 // What the platform may take from the ground floor: the console door and the

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         "usage: tavo-check [FILE]\n"
         "Reads and lays out the tracks Tr1 to Tr9 of a track database (default: the\n"
         "TAVO.GB1 beside this program) and reports every problem; status 1 if any.\n");
-    return argc > 2 ? 2 : 0;
+    return argc > 2 ? EXIT_STATUS_USAGE : 0;
   }
   const char* path = argc == 2 ? argv[1] : shippedFilePath(DATABASE_FILE_NAME, argc, argv);
   // The tool never asks for keys: an error report of the loader must not
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   if (load.ended) {
     // The path is the system's text, not code page 437.
     std::printf("\n%s: cannot be loaded as a track database\n", path);
-    programExit(1);
+    programExit(EXIT_STATUS_FAILURE);
   }
   std::printf("%s", path);
 

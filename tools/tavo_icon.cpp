@@ -17,6 +17,7 @@
 #include "raster/png_picture.h"
 #include "raster/screen.h"
 #include "support/key_input.h"
+#include "support/program_exit.h"
 #include "support/section_lookup.h"
 #include "support/text_database.h"
 #include "track/track.h"
@@ -27,12 +28,12 @@ int main(int argc, char** argv) {
   installPlatformDoors();
   if (argc != 5) {
     std::fprintf(stderr, "usage: tavo-icon DATABASE DIGIT SIZE OUT.png\n");
-    return 2;
+    return EXIT_STATUS_USAGE;
   }
   const int size = std::atoi(argv[3]);
   if (size < 16 || size > 1024) {
     std::fprintf(stderr, "tavo-icon: SIZE must be 16 to 1024\n");
-    return 2;
+    return EXIT_STATUS_USAGE;
   }
   keyQueueClose();  // an error report must not wait for a key
   TextDatabase database = loadTextDatabase(argv[1], DATABASE_SECTION_LIMIT);

@@ -1,6 +1,7 @@
 #include "flow/front_end_options.h"
 
 #include "platform/frame_pacer.h"
+#include "support/program_exit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,16 +88,16 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
     if (option == nullptr) {
       o->unknownOption = true;
       std::snprintf(error, static_cast<size_t>(size), "tavo: unknown option '%s' (see tavo --help)", arg);
-      return 2;
+      return EXIT_STATUS_USAGE;
     }
     if (!option->takesValue && value != nullptr) {
       std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' takes no value", option->name);
-      return 2;
+      return EXIT_STATUS_USAGE;
     }
     if (option->takesValue && value == nullptr) {
       if (i + 1 >= argc) {
         std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' needs a value", option->name);
-        return 2;
+        return EXIT_STATUS_USAGE;
       }
       value = argv[++i];
     }
@@ -117,19 +118,19 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
         if (!parseFrameRate(value, &o->framesPerSecond)) {
           std::snprintf(error, static_cast<size_t>(size), "tavo: --fps needs a whole number from %d to %d",
                         FRAME_RATE_MIN, FRAME_RATE_MAX);
-          return 2;
+          return EXIT_STATUS_USAGE;
         }
         break;
     }
   }
   if (o->scriptPath != nullptr && o->replayPath != nullptr) {
     std::snprintf(error, static_cast<size_t>(size), "tavo: --script and --replay cannot be used together");
-    return 2;
+    return EXIT_STATUS_USAGE;
   }
   if (o->window && bringsOwnStreams(*o)) {
     std::snprintf(error, static_cast<size_t>(size),
                   "tavo: --window cannot be used with --headless, --script, --replay or --record");
-    return 2;
+    return EXIT_STATUS_USAGE;
   }
   return 0;
 }

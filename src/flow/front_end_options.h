@@ -34,7 +34,7 @@ constexpr int FRAME_RATE_MIN = 2;
 constexpr int FRAME_RATE_MAX = 99;
 
 // Parses argv into options (argv is reordered in place: the remaining
-// arguments come first). Returns 0, or 2 with a message in error (size bytes)
+// arguments come first). Returns 0, or EXIT_STATUS_USAGE with a message in error (size bytes)
 // for an unknown option or a missing or bad value. "-h" is "--help"; any
 // other argument that begins with '-' and is no option is refused.
 int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* options, char* error, int size);

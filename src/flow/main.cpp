@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   if (parseFrontEndOptions(argc, argv, &options, error, sizeof error) != 0) {
     std::fprintf(stderr, "%s\n", error);
     if (options.unknownOption) std::fprintf(stderr, "\n%s", frontEndUsage());
-    return 2;
+    return EXIT_STATUS_USAGE;
   }
   if (options.help) {
     std::fputs(frontEndUsage(), stdout);
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   std::string timingsError;
   if (options.timingsPath != nullptr && !beginRunTimings(options.timingsPath, timingsError)) {
     std::fprintf(stderr, "tavo: %s\n", timingsError.c_str());
-    return 2;
+    return EXIT_STATUS_USAGE;
   }
   screenUseHeadless(options.headless);
   if (options.screenshotPath != nullptr) {
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   std::string sessionError;
   if (!beginRaceSession(session, sessionError)) {
     std::fprintf(stderr, "tavo: %s\n", sessionError.c_str());
-    return 2;
+    return EXIT_STATUS_USAGE;
   }
   setRaceRecordsKept(keepsRecords(options));
   setRaceMeeting(options.meeting);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::string windowError;
     if (!beginWindowTextConsole(windowError) && options.window) {
       std::fprintf(stderr, "tavo: cannot open the window: %s\n", windowError.c_str());
-      return 1;
+      return EXIT_STATUS_FAILURE;
     }
   }
   programExit(runProgram(options.argc, options.argv));

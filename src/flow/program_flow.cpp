@@ -126,7 +126,7 @@ int runProgram(int argc, char** argv) {
   const char* section = findSection(entry.database, entry.sectionKey);
   if (section == nullptr) {
     conPrintf("\n%s nicht gefunden", entry.sectionKey);
-    programExit(1);
+    programExit(EXIT_STATUS_FAILURE);
   }
   raceResultsTrack(entry.trackDigit, section);
   noteSectionChoice(entry.database, entry.sectionKey);

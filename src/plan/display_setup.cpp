@@ -3,6 +3,7 @@
 #include "plan/graphics.h"
 #include "support/ascii.h"
 #include "support/console.h"
+#include "support/program_exit.h"
 
 char adapterLetterFromArgs(int argc, const char* const* argv) {
   if (argc != 2 || argv[1] == nullptr) return 0;
@@ -17,7 +18,7 @@ void registerDrivers() {
   for (int driver : drivers) {
     if (registerbgidriver(driver) < 0) {
       conPrintf("\nGrafiktreiber-Fehler");
-      programExit(1);
+      programExit(EXIT_STATUS_FAILURE);
     }
   }
 }
@@ -58,7 +59,7 @@ void setupGraphics(char adapterLetter) {
   const int result = graphresult();
   if (result != GRAPH_OK) {
     conPrintf(" Graphics System Error: %s\n", grapherrormsg(result));
-    programExit(1);
+    programExit(EXIT_STATUS_FAILURE);
   }
 
   // The Hercules ratio the layer reports does not match the plan map; this

@@ -1,14 +1,14 @@
 #include "plan/plan_coords.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "plan/display_info.h"
+#include "support/angles.h"
 
 double cosTable[COS_TABLE_SIZE];
 
 void initAngleTable() {
-  for (int i = 0; i < COS_TABLE_SIZE; ++i) cosTable[i] = std::cos(i * std::numbers::pi / 180.0);
+  for (int i = 0; i < COS_TABLE_SIZE; ++i) cosTable[i] = std::cos(radiansOf(i));
 }
 
 double cosDeg(int16_t n) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "plan/curve_pieces.h"
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
 #include "plan/plan_coords.h"
+#include "support/angles.h"
 #include "support/int_math.h"
 #include "track/track_geometry.h"
 
@@ -18,8 +18,6 @@ constexpr int16_t SMALLEST_FILLED_PIECE = 3;       // degrees; smaller pieces st
 constexpr int16_t SMALLEST_FILLED_HALF_WIDTH = 5;  // pixels
 constexpr double EDGE_STEP = 0.05;
 constexpr double EDGE_LIMIT = 100.0;
-
-double radians(int16_t degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Plan point to screen pixel; only the low 16 bits of each coordinate count.
 int screenX(int32_t x) { return planToScreenX(static_cast<int16_t>(x)); }
@@ -105,7 +103,7 @@ std::vector<PixelPoint> fillCandidates(int centreX, int centreY, CurvePieceSpan 
   const double aspect = yAspect != 0 ? static_cast<double>(xAspect) / yAspect : 1.0;
   std::vector<PixelPoint> points;
   for (double along : {0.5, 0.25, 0.75}) {
-    const double angle = (span.start + along * (span.end - span.start)) * std::numbers::pi / 180.0;
+    const double angle = radiansOf(span.start + along * (span.end - span.start));
     for (double across : {0.5, 0.25, 0.75}) {
       const double r = innerRadius + across * (outerRadius - innerRadius);
       points.push_back({static_cast<int>(std::lround(centreX + r * std::cos(angle))),
@@ -128,10 +126,10 @@ void drawPartsWhere(Select select) {
 void drawStraightBand(int32_t x, int32_t y, int16_t heading, int32_t length, int32_t halfWidth, int16_t colour) {
   const int16_t c = useColour(colour);
   setfillstyle(FILL_SOLID, c);
-  const double nx = std::cos(radians(static_cast<int16_t>(heading + 90)));
-  const double ny = std::sin(radians(static_cast<int16_t>(heading + 90)));
-  const double ex = x + length * std::cos(radians(heading));
-  const double ey = y + length * std::sin(radians(heading));
+  const double nx = std::cos(radiansOf(static_cast<int16_t>(heading + 90)));
+  const double ny = std::sin(radiansOf(static_cast<int16_t>(heading + 90)));
+  const double ex = x + length * std::cos(radiansOf(heading));
+  const double ey = y + length * std::sin(radiansOf(heading));
   const double w = halfWidth;
   const double corners[4][2] = {
       {x + w * nx, y + w * ny}, {ex + w * nx, ey + w * ny}, {ex - w * nx, ey - w * ny}, {x - w * nx, y - w * ny}};

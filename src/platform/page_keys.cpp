@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "support/ascii.h"
+
 namespace {
 
 struct PageKeyName {
@@ -63,7 +65,7 @@ std::vector<DosKey> dosKeysForPageKey(const char* key, bool ctrl, bool alt) {
   // some systems, and that types its character.
   if (ctrl && !alt) {
     // A capital as its small letter; dosKeyFor gives nothing for other characters.
-    press.letter = key[0] >= 'A' && key[0] <= 'Z' ? static_cast<char>(key[0] - 'A' + 'a') : key[0];
+    press.letter = static_cast<char>(lowerAscii(key[0]));
     const DosKey dos = dosKeyFor(press);
     if (dos.code < 0) return {};
     return {dos};

@@ -139,7 +139,8 @@ void driveCar(int16_t lane) {
   if (car.drift > FLY_OFF_DRIFT && car.speed > 0) {
     car.level = 0;
     car.speed = 0;
-    race.startTime[lane] = wrapAdd32(race.lastSecond, 1 + (isRunning() ? 3 : 0));
+    race.startTime[lane] =
+        wrapAdd32(race.lastSecond, FLY_OFF_WAIT_SECONDS + (isRunning() ? FLY_OFF_RACE_PENALTY_SECONDS : 0));
     showLaneMessage("-Warten-", LANE_TEXT_WAIT, lane, 0);
     if (race.secondCount > 3 && !isComputerLane(lane)) conPutc(BELL);
   }

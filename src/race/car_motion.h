@@ -17,6 +17,11 @@ constexpr int32_t COAST_LOW_SPEED = 333;
 constexpr int32_t COAST_HIGH_SPEED = 888;
 constexpr int32_t TOP_SPEED = 3900;  // mm/s at which running resistance equals FAST_ACCEL
 constexpr int32_t DRIFT_LOSS_DIVISOR = 140;
+// A car that flew off waits this many whole seconds before its start signal,
+// and the penalty on top while a race or the demonstration runs (not in
+// the menu).
+constexpr int32_t FLY_OFF_WAIT_SECONDS = 1;
+constexpr int32_t FLY_OFF_RACE_PENALTY_SECONDS = 3;
 
 // The lane's arc radius of a part: the left lane (0) entry 2, the right lane entry 0.
 int32_t laneRadius(int16_t lane, int16_t partIndex);

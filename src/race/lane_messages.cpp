@@ -8,16 +8,12 @@
 #include "race/race_hooks.h"
 #include "race/race_state.h"
 
-namespace {
-constexpr int RESULT_LENGTH = 10;
-}
-
 void showLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t endsRace) {
   if (race.state == Menu) return;
   if (raceHooks().laneMessageShown != nullptr) raceHooks().laneMessageShown(text, colourCode, lane, endsRace);
   if (colourCode == LANE_TEXT_RESULT && race.computerDrives[lane] == 0) {
-    std::strncpy(race.laneResult[lane], text, RESULT_LENGTH);
-    race.laneResult[lane][RESULT_LENGTH] = 0;
+    std::strncpy(race.laneResult[lane], text, LANE_RESULT_LENGTH);
+    race.laneResult[lane][LANE_RESULT_LENGTH] = 0;
   }
   const int16_t colour = colourCode > LANE_TEXT_RESULT ? colourCode : static_cast<int16_t>(displayInfo.colourCount - 1);
   drawLaneBox(text, lane, colour);

@@ -21,6 +21,8 @@ enum RaceState : int16_t { Menu = 1, Demo = 2, Racing = 3, Quit = 4 };
 constexpr int LANE_COUNT = 2;
 constexpr int16_t LANE_SIDE[LANE_COUNT] = {+1, -1};
 constexpr int16_t CAR_COLOUR[LANE_COUNT] = {14, 13};
+// The lane's last result kept for the menu: at most this many characters.
+constexpr int LANE_RESULT_LENGTH = 10;
 
 struct RaceData {
   Car cars[LANE_COUNT];
@@ -32,7 +34,7 @@ struct RaceData {
   int16_t raceFinished;
   int16_t demoInterrupted;
   int16_t computerDrives[LANE_COUNT];
-  char laneResult[LANE_COUNT][11];
+  char laneResult[LANE_COUNT][LANE_RESULT_LENGTH + 1];
   int32_t lastActivity;
 
   float framesPerSecond;

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <set>
 #include <vector>
 
 #include "raster/arc_path.h"
 #include "raster/graphics_state.h"
+#include "support/angles.h"
 
 namespace {
 
@@ -39,11 +39,10 @@ std::vector<ArcPixel> arcPath(int startAngle, int endAngle, int radiusX, int rad
   const double rx = std::clamp(radiusX, 0, MAX_RADIUS);
   const double ry = std::clamp(radiusY, 0, MAX_RADIUS);
   const double maxRadius = std::max({rx, ry, 1.0});
-  const long long steps =
-      std::max<long long>(1, static_cast<long long>(std::ceil(span * std::numbers::pi / 180.0 * maxRadius * 2.0)));
+  const long long steps = std::max<long long>(1, static_cast<long long>(std::ceil(radiansOf(span) * maxRadius * 2.0)));
   auto sample = [&](long long i) {
     const double deg = start + static_cast<double>(span) * static_cast<double>(i) / static_cast<double>(steps);
-    const double rad = deg * std::numbers::pi / 180.0;
+    const double rad = radiansOf(deg);
     // Screen rows grow downward: 90 degrees is up.
     return Pixel{static_cast<int>(std::lround(rx * std::cos(rad))), static_cast<int>(std::lround(-ry * std::sin(rad)))};
   };

@@ -13,11 +13,11 @@ enum ExitStage {
   EXIT_STAGE_COUNT
 };
 
-// Exit statuses beside 0 (a normal end) and 2 (a wrong command line or
-// script): 1 for an error the program reports, 3 when the display was lost.
-// A signal ends the process by that same signal once the clean-ups ran.
-constexpr int EXIT_STATUS_FAILURE = 1;
-constexpr int EXIT_STATUS_DISPLAY_LOST = 3;
+// Exit statuses beside 0 (a normal end). A signal ends the process by that
+// same signal once the clean-ups ran.
+constexpr int EXIT_STATUS_FAILURE = 1;       // an error the program reports
+constexpr int EXIT_STATUS_USAGE = 2;         // a wrong command line or a refused script
+constexpr int EXIT_STATUS_DISPLAY_LOST = 3;  // the window's display went away
 
 using CleanupFn = void (*)();
 // Clean-ups run stage by stage, within a stage in reverse order of

@@ -2,6 +2,7 @@
 
 #include "support/ascii.h"
 #include "support/console.h"
+#include "support/program_exit.h"
 #include "track/read_place.h"
 #include "track/track.h"
 
@@ -13,7 +14,7 @@ constexpr unsigned char FIRST_SIGNIFICANT_CODE = 32;
 
 [[noreturn]] void failReading() {
   conWrite("\nFehler lesezahl");
-  programExit(1);
+  programExit(EXIT_STATUS_FAILURE);
 }
 
 unsigned char cursorByte() { return static_cast<unsigned char>(*sectionCursor); }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "support/angles.h"
 #include "support/int_math.h"
 #include "track/read_place.h"
 #include "track/track.h"
@@ -62,7 +63,7 @@ ClosingStraight findClosingStraight() {
   for (int16_t index = 1; index <= count && best.partNumber == 0; ++index) {
     const TrackPart& part = laidOut.parts[index];
     if (part.kind != 'M') continue;
-    const double heading = part.startHeading * std::numbers::pi / 180.0;
+    const double heading = radiansOf(part.startHeading);
     const double along = gap.dxMm * std::cos(heading) + gap.dyMm * std::sin(heading);
     const double across = -gap.dxMm * std::sin(heading) + gap.dyMm * std::cos(heading);
     if (std::fabs(across) > CLOSING_TOLERANCE_MM) continue;
@@ -140,8 +141,6 @@ struct SampleTable {
 };
 
 SampleTable sampleTable;
-
-double radiansOf(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 void addSample(double x, double y, double along, int16_t index) {
   if (sampleTable.count >= MAX_SAMPLES) return;

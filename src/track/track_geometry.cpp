@@ -3,8 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/angles.h"
 #include "support/console.h"
 #include "support/int_math.h"
+#include "support/program_exit.h"
 #include "track/read_place.h"
 #include "track/track.h"
 
@@ -14,11 +16,8 @@ constexpr int16_t PLATE_MARGIN = 148;
 constexpr int16_t START_LINE_DISTANCE = 52;
 constexpr int16_t HIGHEST_CLASS = 4;
 
-// Degrees to radians: pi multiplied first, then divided, as every angle of
-// the layout is formed.
-double radians(int32_t degrees) { return static_cast<double>(degrees) * std::numbers::pi / 180.0; }
-double cosDegrees(int32_t degrees) { return std::cos(radians(degrees)); }
-double sinDegrees(int32_t degrees) { return std::sin(radians(degrees)); }
+double cosDegrees(int32_t degrees) { return std::cos(radiansOf(degrees)); }
+double sinDegrees(int32_t degrees) { return std::sin(radiansOf(degrees)); }
 
 bool isLayableKind(char kind) { return kind == 'M' || kind == 'A' || kind == '<' || kind == '>'; }
 
@@ -29,7 +28,7 @@ void checkRadiusClass(const TrackPart& part) {
   bool arcWithoutClass = part.arcAngle != 0 && part.radiusClass < 1;
   if (outside || arcWithoutClass) {
     conPrintf("\nFehler Kurvenklasse %d bei Teil %d", part.radiusClass, part.number);
-    programExit(1);
+    programExit(EXIT_STATUS_FAILURE);
   }
 }
 
@@ -40,12 +39,12 @@ int32_t approachLength(int16_t index, const TrackPart& part, int16_t radius) {
   // Only a part already laid out (or the part itself) has its start pose.
   if (refIndex > index) {
     conPrintf("\nTeil %d noch nicht gelegt, Bezug von Teil %d", part.lengthOrRef, part.number);
-    programExit(1);
+    programExit(EXIT_STATUS_FAILURE);
   }
   // The length divides by the sine of the arc angle.
   if (part.arcAngle % 180 == 0) {
     conPrintf("\nFehler Bogen %d bei Teil %d", part.arcAngle, part.number);
-    programExit(1);
+    programExit(EXIT_STATUS_FAILURE);
   }
   const TrackPart& ref = track.parts[refIndex];
   int32_t offset =
@@ -110,13 +109,13 @@ int16_t findPartIndex(int16_t number) {
     if (track.parts[index].number == number) return index;
   }
   conPrintf("\nTeil %d nicht gefunden", number);
-  programExit(1);
+  programExit(EXIT_STATUS_FAILURE);
 }
 
 double perpendicularOffset(double refX, double refY, int16_t refHeading, double x, double y) {
   double dx = x - refX;
   double dy = y - refY;
-  return std::sqrt(dx * dx + dy * dy) * std::sin(radians(refHeading) - std::atan2(dy, dx));
+  return std::sqrt(dx * dx + dy * dy) * std::sin(radiansOf(refHeading) - std::atan2(dy, dx));
 }
 
 void layOutPart(int16_t index) {
@@ -125,7 +124,7 @@ void layOutPart(int16_t index) {
   int32_t heading = part.startHeading;
   if (!isLayableKind(part.kind)) {
     conPrintf("\nFehler glen %d", part.number);
-    programExit(1);
+    programExit(EXIT_STATUS_FAILURE);
   }
   checkRadiusClass(part);
   int16_t radius = classRadius(part.radiusClass);

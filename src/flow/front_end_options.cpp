@@ -15,6 +15,7 @@ enum OptionKind {
   FLAG_VERSION,
   FLAG_NO_RECORDS,
   FLAG_MEETING,
+  FLAG_RECORDS,
   PATH_SCRIPT,
   PATH_RECORD,
   PATH_REPLAY,
@@ -39,6 +40,7 @@ constexpr OptionEntry OPTIONS[] = {
     {"--no-records", FLAG_NO_RECORDS, false}, {"--database", PATH_DATABASE, true},
     {"--window", FLAG_WINDOW, false},         {"-h", FLAG_HELP, false},
     {"--timings", PATH_TIMINGS, true},        {"--meeting", FLAG_MEETING, false},
+    {"--records", FLAG_RECORDS, false},
 };
 
 // Matches "--name" or "--name=value"; sets *value to what follows '='.
@@ -107,6 +109,7 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       case FLAG_VERSION: o->version = true; break;
       case FLAG_NO_RECORDS: o->noRecords = true; break;
       case FLAG_MEETING: o->meeting = true; break;
+      case FLAG_RECORDS: o->records = true; break;
       case PATH_SCRIPT: o->scriptPath = value; break;
       case PATH_RECORD: o->recordPath = value; break;
       case PATH_REPLAY: o->replayPath = value; break;
@@ -169,6 +172,8 @@ const char* frontEndUsage() {
                 "                     which lane, the closing notice adds up both heats\n"
                 "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
                 "  --no-records       keep no records of this run (scripted runs and replays keep none)\n"
+                "  --records          print the players' records (best lap and 10-lap race per track,\n"
+                "                     lane and pace) and end\n"
                 "  --timings FILE     write when each phase ended and each race frame began into FILE\n"
                 "                     (for scripts/bench.sh)\n"
                 "  -h, --help         show this text\n"

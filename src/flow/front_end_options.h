@@ -10,6 +10,7 @@ struct FrontEndOptions {
   bool version;
   bool noRecords;  // keep no records of this run's races
   bool meeting;    // the races for two players are the heats of meetings
+  bool records;    // print the records table and end
   const char* scriptPath;
   const char* recordPath;
   const char* replayPath;

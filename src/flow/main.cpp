@@ -5,6 +5,7 @@
 #include "flow/front_end_options.h"
 #include "flow/program_flow.h"
 #include "platform/end_signals.h"
+#include "platform/pictures_folder.h"
 #include "platform/platform_doors.h"
 #include "platform/standard_streams.h"
 #include "platform/window_text_console.h"
@@ -12,6 +13,7 @@
 #include "session/race_records.h"
 #include "session/race_results.h"
 #include "session/race_session.h"
+#include "session/records_view.h"
 #include "session/run_timings.h"
 #include "support/console.h"
 #include "support/program_exit.h"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     std::fputs(frontEndUsage(), stdout);
     programExit(0);
   }
+  if (options.records) programExit(printRecordsTable());
   if (options.version) {
     std::puts("tavo " TAVO_VERSION);
     programExit(0);
@@ -72,7 +75,11 @@ int main(int argc, char** argv) {
   // Without a terminal (a desktop launcher leaves standard input at
   // /dev/null) the whole run happens in the window, unless its options
   // bring their own streams.
-  if (options.window || (!bringsOwnStreams(options) && startedWithoutTerminal() && displayPresent())) {
+  const bool fromTheDesktop = !bringsOwnStreams(options) && startedWithoutTerminal() && displayPresent();
+  // A launcher's working directory is nobody's choice: F12's pictures go
+  // into the user's pictures folder instead.
+  if (fromTheDesktop) setPictureFolder(picturesFolder());
+  if (options.window || fromTheDesktop) {
     std::string windowError;
     if (!beginWindowTextConsole(windowError) && options.window) {
       std::fprintf(stderr, "tavo: cannot open the window: %s\n", windowError.c_str());

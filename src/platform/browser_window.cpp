@@ -30,7 +30,8 @@ struct Canvas {
 };
 
 Canvas canvas;
-std::string title = "tavo";
+std::string title = "tavo";      // what is shown
+std::string gameTitle = "tavo";  // what the game said, after the page's own note
 
 // The bodies are JavaScript, which the formatter would break.
 // clang-format off
@@ -112,16 +113,23 @@ void pageSavePicture() {
   const std::string path = screenSaveNumberedPicture("/tmp", error);
   if (path.empty()) {
     std::fprintf(stderr, "tavo: cannot make a picture: %s\n", error.c_str());
+    setWindowTitleNote("Bild nicht gespeichert: " + error);
     return;
   }
   const std::string name = path.substr(path.rfind('/') + 1);
   // The file stays, so that the next picture takes the next number.
   jsDownload(path.c_str(), name.c_str());
+  setWindowTitleNote("Bild heruntergeladen: " + name);
 }
 
 // The page's title takes the window's (the winner of the last race).
 void setWindowTitle(const std::string& utf8) {
-  title = utf8.empty() ? "tavo" : utf8;
+  gameTitle = title = utf8.empty() ? "tavo" : utf8;
+  jsTitle(title.c_str());
+}
+
+void setWindowTitleNote(const std::string& utf8) {
+  title = utf8.empty() ? gameTitle : utf8 + " - " + gameTitle;
   jsTitle(title.c_str());
 }
 

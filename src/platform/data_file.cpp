@@ -27,17 +27,22 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-std::string userDataFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // The base directory rules take only absolute paths; others are ignored.
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tavo";
+std::string homeFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     const struct passwd* user = getpwuid(getuid());
     home = user != nullptr ? user->pw_dir : nullptr;
   }
-  if (home == nullptr || home[0] == '\0') return "";
-  return std::string(home) + "/.local/share/tavo";
+  return home != nullptr ? home : "";
+}
+
+std::string userDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The base directory rules take only absolute paths; others are ignored.
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tavo";
+  const std::string home = homeFolder();
+  if (home.empty()) return "";
+  return home + "/.local/share/tavo";
 }
 
 bool makeFolders(const std::string& path, std::string& error) {

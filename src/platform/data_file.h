@@ -10,6 +10,8 @@
 // $HOME/.local/share/tavo (HOME, or the password database); "" when
 // neither is known.
 std::string userDataFolder();
+// $HOME, else the password database's; "" when neither is known.
+std::string homeFolder();
 
 // Creates path and the folders above it that are missing (new ones 0700).
 bool makeFolders(const std::string& path, std::string& error);

@@ -17,6 +17,7 @@
 #include "platform/display_connection.h"
 #include "platform/dos_keys.h"
 #include "platform/gamepad.h"
+#include "platform/pictures_folder.h"
 #include "platform/sdl_library.h"
 #include "platform/window.h"
 #include "platform/window_bell.h"
@@ -365,13 +366,19 @@ void closeByUser() {
   displayRequestsSent();
 }
 
+// Told in the title too: from a desktop launch nobody reads the error stream.
 void savePicture() {
   std::string error;
-  const std::string path = screenSaveNumberedPicture(".", error);
-  if (path.empty())
-    std::fprintf(stderr, "\ntavo: cannot save a picture in the working directory: %s\n", error.c_str());
-  else
+  const std::string& folder = pictureFolder();
+  const std::string path = screenSaveNumberedPicture(folder.c_str(), error);
+  if (path.empty()) {
+    std::fprintf(stderr, "\ntavo: cannot save a picture in %s: %s\n",
+                 folder == "." ? "the working directory" : folder.c_str(), error.c_str());
+    setWindowTitleNote("Bild nicht gespeichert: " + error);
+  } else {
     std::fprintf(stderr, "\ntavo: picture saved as %s\n", path.c_str());
+    setWindowTitleNote("Bild gespeichert: " + path);
+  }
 }
 
 void toggleFullScreen() {

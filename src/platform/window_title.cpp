@@ -5,14 +5,33 @@
 #include "platform/window_internal.h"
 
 namespace {
-std::string title = "tavo";
-}
 
-void setWindowTitle(const std::string& utf8) {
-  title = utf8.empty() ? "tavo" : utf8;
+struct WindowTitle {
+  std::string game = "tavo";  // what the game says
+  std::string note;           // what the window itself said last
+  std::string shown = "tavo";
+};
+
+WindowTitle title;
+
+void showTitle() {
+  title.shown = title.note.empty() ? title.game : title.note + " - " + title.game;
   if (windowHandle() == nullptr) return;
-  sdl.SDL_SetWindowTitle(windowHandle(), title.c_str());
+  sdl.SDL_SetWindowTitle(windowHandle(), title.shown.c_str());
   displayRequestsSent();
 }
 
-const std::string& windowTitleText() { return title; }
+}  // namespace
+
+void setWindowTitle(const std::string& utf8) {
+  title.game = utf8.empty() ? "tavo" : utf8;
+  title.note.clear();
+  showTitle();
+}
+
+void setWindowTitleNote(const std::string& utf8) {
+  title.note = utf8;
+  showTitle();
+}
+
+const std::string& windowTitleText() { return title.shown; }

@@ -7,4 +7,7 @@
 
 // UTF-8. An empty title shows the program's name.
 void setWindowTitle(const std::string& utf8);
+// What the window itself tells (a picture saved), shown before the game's
+// title until either changes.
+void setWindowTitleNote(const std::string& utf8);
 const std::string& windowTitleText();

@@ -206,6 +206,8 @@ void setRaceRecordsKept(bool kept) {
   settings.done = false;
 }
 
+bool raceRecordsKept() { return settings.kept; }
+
 std::string keepRaceRecords(const std::string& folder, const std::vector<RaceOfTheRun>& races, char trackDigit,
                             uint32_t hash, int32_t rate) {
   // Nothing to keep: the file stays as it is, not even the folder is made.

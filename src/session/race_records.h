@@ -56,6 +56,7 @@ std::string newRecordsText(const std::vector<NewRecord>& records, char trackDigi
 // Whether this run keeps records: not with --no-records, nor in scripted
 // runs and replays. Off until the front end says so.
 void setRaceRecordsKept(bool kept);
+bool raceRecordsKept();
 
 // Merges this run's races into the records file of folder under its lock
 // and returns the notice's lines for the new records. Problems with the

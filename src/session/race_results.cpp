@@ -7,6 +7,7 @@
 #include "race/race_data.h"
 #include "session/race_meeting.h"
 #include "session/race_session.h"
+#include "session/records_view.h"
 #include "support/cp437.h"
 
 namespace {
@@ -265,10 +266,12 @@ void beginRaceResults(int32_t rate) {
 void raceResultsTrack(char trackDigit, const char* sectionText) {
   results.trackDigit = trackDigit;
   results.section = sectionText;
-  if (!results.meeting) return;
-  char text[160];
-  std::snprintf(text, sizeof text, "tavo - Bahn %c - Rennabend: %s", trackDigit, nextHeatText().c_str());
-  setTitle(text);
+  std::string title = std::string("tavo - Bahn ") + trackDigit;
+  if (results.meeting) title += " - Rennabend: " + nextHeatText();
+  const bool bothLanes[2] = {true, true};
+  const std::string records = recordsToBeatText(bothLanes);
+  if (!records.empty()) title += " - " + records;
+  if (results.meeting || !records.empty()) setTitle(title);
 }
 
 void raceResultsCarsReset() {
@@ -287,7 +290,11 @@ void raceResultsCarsReset() {
                   meetingDriverName(driverOfLane(1, r.heat)));
   else
     std::snprintf(text, sizeof text, "tavo - Bahn %c, Rennen %d", results.trackDigit, raceNumber());
-  setTitle(text);
+  // The record to beat on the players' lanes, for the seconds before the
+  // start signal and the race itself.
+  const bool playerLanes[2] = {!r.lanes[0].computer, !r.lanes[1].computer};
+  const std::string records = recordsToBeatText(playerLanes);
+  setTitle(records.empty() ? std::string(text) : std::string(text) + " - " + records);
 }
 
 void raceResultsLapCounted(int16_t lane) {

@@ -159,4 +159,65 @@ INSTANTIATE_TEST_SUITE_P(ShippedTracks, MeetingOnEveryTrack,
                          testing::Values('1', '2', '3', '4', '5', '6', '7', '8', '9'),
                          [](const testing::TestParamInfo<char>& param) { return std::string("Track") + param.param; });
 
+// tavo --records prints the records file as a table, sorted by track and
+// pace, and leaves the file as it is; a file that is not one of ours is
+// refused with status 1.
+struct RecordsCase {
+  const char* name;
+  const char* file;  // the records file's bytes; null: there is none
+  int status;
+  const char* out;  // after the line that names the file
+  const char* err;
+};
+
+void PrintTo(const RecordsCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordsTable : public testing::TestWithParam<RecordsCase> {};
+
+TEST_P(RecordsTable, PrintsTheFileSortedByTrack) {
+  const RecordsCase& c = GetParam();
+  TempFolder folder("tavo-records-");
+  const std::string path = folder.path + "/data/tavo/records.txt";
+  if (c.file != nullptr) {
+    std::filesystem::create_directories(folder.path + "/data/tavo");
+    folder.write("data/tavo/records.txt", c.file);
+  }
+  ProgramRun run = programRun(builtExecutable(), {"--records"});
+  run.input = StandardInput::DevNull;
+  run.environment = {{"XDG_DATA_HOME", folder.path + "/data"}};
+  const ProgramResult r = runTavo(run);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  std::string out = c.out;
+  const size_t at = out.find("PATH");
+  if (at != std::string::npos) out.replace(at, 4, path);
+  EXPECT_EQ(r.out, out);
+  std::string err = c.err;
+  const size_t errAt = err.find("PATH");
+  if (errAt != std::string::npos) err.replace(errAt, 4, path);
+  EXPECT_EQ(r.err, err);
+  if (c.file != nullptr) {
+    EXPECT_EQ(readWholeFile(path), c.file);
+  }
+  EXPECT_EQ(c.file != nullptr, std::filesystem::exists(folder.path + "/data/tavo")) << "no folder made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordsTable,
+    testing::Values(RecordsCase{"None", nullptr, 0, "Noch keine Rekorde (PATH).\n", ""},
+                    RecordsCase{"TwoTracks",
+                                "tavo records 1\n"
+                                "Tr3 0000abcd lane 1 fps 25 lap 9996 race -\n"
+                                "Tr1 92f103a5 lane 0 fps 60 lap 6150 race 63005\n"
+                                "Tr1 92f103a5 lane 1 fps 25 lap 6720 race 70000\n",
+                                0,
+                                "Rekorde aus PATH\n"
+                                "Bahn  Kennung   Spur    Bilder/s        Runde   10 Runden\n"
+                                "1     92f103a5  rechts  25             6.72 s     70.00 s\n"
+                                "1     92f103a5  links   60             6.15 s     63.01 s\n"
+                                "3     0000abcd  rechts  25            10.00 s           -\n"
+                                "(Kennung: der Text der Bahn; eine ge\xC3\xA4nderte Bahn hat eigene Rekorde)\n",
+                                ""},
+                    RecordsCase{"NotOurs", "some other file\n", 1, "", "tavo: PATH is not a records file of tavo\n"}),
+    [](const testing::TestParamInfo<RecordsCase>& param) { return std::string(param.param.name); });
+
 }  // namespace

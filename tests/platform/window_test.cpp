@@ -556,6 +556,10 @@ TEST_P(WindowShows, F12SavesANumberedPictureInTheWorkingDirectory) {
   EXPECT_TRUE(fs::exists(dir / "tavo-0001.png"));
   EXPECT_TRUE(fs::exists(dir / "tavo-0002.png"));
   EXPECT_NE(messages.find("tavo-0002.png"), std::string::npos);
+  // The player is told in the title, before what the game said there.
+  EXPECT_EQ(windowTitleText(), "Bild gespeichert: ./tavo-0002.png - tavo");
+  setWindowTitle("tavo - Bahn 1");
+  EXPECT_EQ(windowTitleText(), "tavo - Bahn 1") << "the game's next title replaces the note";
   EXPECT_TRUE(drainKeys().empty()) << "F12 reached the program";
 }
 
@@ -573,6 +577,7 @@ TEST_P(WindowShows, F12WhereNoFileCanBeMadeReportsAndGoesOn) {
   const std::string messages = testing::internal::GetCapturedStderr();
   fs::current_path(before);
   EXPECT_NE(messages.find("cannot save a picture"), std::string::npos) << messages;
+  EXPECT_EQ(windowTitleText().rfind("Bild nicht gespeichert: ", 0), 0u) << windowTitleText();
   EXPECT_TRUE(drainKeys().empty());
   presentFrame();
 }

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,13 @@
 #include "race/race_loop.h"
 #include "race_fixture.h"
 #include "raster/screen.h"
+#include "session/race_records.h"
 #include "session/race_results.h"
 #include "session/race_session.h"
+#include "session/records_view.h"
 #include "session/run_script.h"
 #include "support/key_input.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -311,6 +316,52 @@ TEST_F(ScriptedRace, TheResultsFollowTheLapsFrameByFrame) {
   EXPECT_EQ(r.lanes[0].completedLaps(), 10);
   EXPECT_EQ(windowTitleText(), raceTitleText(r, 1, raceResultsTrackDigit(), 60));
   EXPECT_NE(windowTitleText().find("Sieger: links (Computer), "), std::string::npos) << windowTitleText();
+}
+
+// The title names the record to beat on the players' lanes before the
+// start signal: the file's, lowered by what the run itself has driven.
+std::string titleAtTheStart;
+void keepTitleAtTheStart(const LaneMessageRecord& m) {
+  keepMessage(m);
+  if (std::string(m.text) == "FAHREN" && titleAtTheStart.empty()) titleAtTheStart = windowTitleText();
+}
+
+TEST_F(ScriptedRace, TheTitleShowsTheRecordToBeat) {
+  TempFolder folder("tavo-records-title-");
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("XDG_DATA_HOME", folder.path.c_str(), 1);
+  char line[96];
+  std::snprintf(line, sizeof line, "tavo records 1\nTr1 %08x lane 0 fps 60 lap 99990 race -\n",
+                static_cast<unsigned>(trackHash(OVAL_SECTION)));
+  std::filesystem::create_directories(folder.path + "/tavo");
+  folder.write("tavo/records.txt", line);
+  raceResultsTrack('1', OVAL_SECTION);
+  setRaceRecordsKept(true);
+  titleAtTheStart.clear();
+  setLaneMessageListener(keepTitleAtTheStart);
+  runScript("at 2 B\nat 180 W\nat 180.1 O\nend 5000\n");
+  EXPECT_EQ(titleAtTheStart, "tavo - Bahn 1, Rennen 1 - Rekord links: Runde 99.99 s - Rekord rechts: noch keiner");
+  ASSERT_EQ(racesOfTheRun().size(), 1u);
+  const RaceOfTheRun& r = racesOfTheRun()[0];
+  ASSERT_TRUE(r.finished);
+  // After the race its laps are the records to beat (nothing written yet).
+  const bool both[2] = {true, true};
+  const std::string best[2] = {hundredthsText(framesToHundredths(playersBest(r, 0).lapFrames, 60)),
+                               hundredthsText(framesToHundredths(playersBest(r, 1).lapFrames, 60))};
+  const int16_t w = r.winner;
+  const std::string race = hundredthsText(framesToHundredths(playersBest(r, w).raceFrames, 60));
+  const std::string lanes[2] = {std::string("Rekord links: Runde ") + best[0] + " s",
+                                std::string("Rekord rechts: Runde ") + best[1] + " s"};
+  EXPECT_EQ(recordsToBeatText(both), lanes[0] + (w == 0 ? ", 10 Runden " + race + " s" : "") + " - " + lanes[1] +
+                                         (w == 1 ? ", 10 Runden " + race + " s" : ""));
+  setRaceRecordsKept(false);
+  EXPECT_EQ(recordsToBeatText(both), "") << "a run that keeps no records shows none";
+  EXPECT_EQ(readWholeFile(folder.path + "/tavo/records.txt"), line) << "the file is only read";
+  if (before != nullptr)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 // Esc gives the race up: no winner, and the next race is the second.

@@ -64,9 +64,11 @@ bool makeFolders(const std::string& path, std::string& error) {
 }
 
 int lockFile(const std::string& path, int waitMs, std::string& error) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link: a link in its place would have the lock created
+  // wherever it points, outside the folder.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
   if (fd < 0) {
-    error = reason("cannot open", path);
+    error = errno == ELOOP ? path + " is a symbolic link, which tavo does not follow" : reason("cannot open", path);
     return -1;
   }
   // Polled, not blocking: a program that holds the lock for good must not
@@ -89,7 +91,9 @@ void unlockFile(int handle) {
 
 FileRead readSmallFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
   bytes.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  // A link is followed (dotfile managers keep such files elsewhere); a FIFO
+  // in its place must not block the open.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return FileRead::Missing;
     error = reason("cannot read", path);

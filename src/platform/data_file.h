@@ -16,14 +16,16 @@ std::string homeFolder();
 // Creates path and the folders above it that are missing (new ones 0700).
 bool makeFolders(const std::string& path, std::string& error);
 
-// Takes an exclusive lock on the file at path (created when missing),
+// Takes an exclusive lock on the file at path (created when missing, never
+// through a symbolic link),
 // waiting at most waitMs. Returns a handle for unlockFile, or -1 with the
 // reason in error.
 int lockFile(const std::string& path, int waitMs, std::string& error);
 void unlockFile(int handle);
 
 enum class FileRead { Read, Missing, TooLarge, Failed };
-// The whole file, when it is a regular file of at most maxBytes.
+// The whole file, when it is a regular file of at most maxBytes (a
+// symbolic link is followed to it).
 FileRead readSmallFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error);
 
 // Renames path to path + suffix + "-N" with the first N that is free and

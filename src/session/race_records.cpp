@@ -103,6 +103,15 @@ bool holdsAPlayersLap(const std::vector<RaceOfTheRun>& races, int32_t rate) {
 
 void warn(const std::string& text) { std::fprintf(stderr, "tavo: %s\n", text.c_str()); }
 
+// Moves a damaged or foreign file out of the way of the new one; false,
+// told, when it cannot be.
+bool setAside(const std::string& path, const char* suffix, std::string& aside) {
+  std::string error;
+  aside = setFileAside(path, suffix, error);
+  if (aside.empty()) warn(error + "; the records of this run are not kept");
+  return !aside.empty();
+}
+
 }  // namespace
 
 RecordsText parseRecords(const std::string& text, std::vector<TrackRecord>& table) {
@@ -117,7 +126,9 @@ RecordsText parseRecords(const std::string& text, std::vector<TrackRecord>& tabl
       damaged = true;
       end = text.size();
     }
-    const std::string line = text.substr(at, end - at);
+    // A line saved with CR LF (an editor's) reads as the same line.
+    const size_t length = end > at && text[end - 1] == '\r' ? end - at - 1 : end - at;
+    const std::string line = text.substr(at, length);
     at = end + 1;
     if (first) {
       if (line != HEADER) {
@@ -227,22 +238,23 @@ std::string keepRaceRecords(const std::string& folder, const std::vector<RaceOfT
     warn(error + "; the records of this run are not kept");
     return "";
   }
+  // Holding the lock proves that the temporary files of earlier runs are
+  // stale: a run killed while writing left them.
+  replacingFileRemoveLeftovers(path.c_str());
   std::vector<TrackRecord> table;
   std::string bytes;
   const FileRead read = readSmallFile(path, RECORDS_MAX_BYTES, bytes, error);
   RecordsText state = RecordsText::Good;
   if (read == FileRead::Read) state = parseRecords(bytes, table);
   if (read == FileRead::TooLarge || read == FileRead::Failed) state = RecordsText::Foreign;
-  if (state != RecordsText::Good) {
-    const std::string aside = setFileAside(path, state == RecordsText::Damaged ? ".damaged" : ".foreign", error);
-    if (aside.empty()) {
-      warn(error + "; the records of this run are not kept");
-      unlockFile(lock);
-      return "";
-    }
-    warn(std::string(state == RecordsText::Damaged ? "the records file was damaged; its readable records are kept"
-                                                   : "the records file was not one of tavo's") +
-         ", the file itself is now " + aside);
+  const char* const asideSuffix = state == RecordsText::Damaged ? ".damaged" : ".foreign";
+  std::string aside;
+  // What cannot be read (a folder in its place) is moved away first, since
+  // nothing can be written over it; a file that could be read stays until
+  // the new one is whole, so that a full disk loses none of its records.
+  if (read == FileRead::Failed && !setAside(path, asideSuffix, aside)) {
+    unlockFile(lock);
+    return "";
   }
   const std::vector<NewRecord> news = mergeRaceRecords(table, races, trackDigit, hash, rate);
   if (news.empty() && state == RecordsText::Good) {
@@ -251,14 +263,26 @@ std::string keepRaceRecords(const std::string& folder, const std::vector<RaceOfT
   }
   // Written whole or not at all: a reader finds the old file or the new one.
   ReplacingFile out;
-  const bool saved = replacingFileOpen(out, path.c_str(), false) && replacingFileWrite(out, formatRecords(table)) &&
-                     replacingFileCommit(out);
-  if (!saved) replacingFileAbandon(out);
-  unlockFile(lock);
-  if (!saved) {
+  const bool written = replacingFileOpen(out, path.c_str(), false) && replacingFileWrite(out, formatRecords(table)) &&
+                       replacingFileComplete(out);
+  if (!written) warn(replacingFileReason(out) + "; the records of this run are not kept");
+  // A damaged or foreign file behind a link is set aside where it is, so
+  // that the link leads to the new file.
+  const bool asideNow = written && state != RecordsText::Good && aside.empty();
+  bool saved = written && (!asideNow || setAside(out.target, asideSuffix, aside));
+  if (saved && !replacingFileCommit(out)) {
     warn(replacingFileReason(out) + "; the records of this run are not kept");
-    return "";
+    // The file set aside for it goes back to its place.
+    if (asideNow && std::rename(aside.c_str(), out.target.c_str()) == 0) aside.clear();
+    saved = false;
   }
+  replacingFileAbandon(out);
+  unlockFile(lock);
+  if (!aside.empty())
+    warn(std::string(state == RecordsText::Damaged ? "the records file was damaged; its readable records are kept"
+                                                   : "the records file was not one of tavo's") +
+         ", the file itself is now " + aside);
+  if (!saved) return "";
   return newRecordsText(news, trackDigit);
 }
 

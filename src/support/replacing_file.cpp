@@ -39,6 +39,10 @@ std::string targetOf(const char* path) {
   return path;
 }
 
+// The temporary files' name beside the target: "NAME.partial", then
+// "NAME.partial-N" when that is taken.
+std::string temporaryBase(const std::string& target) { return directoryOf(target) + "/" + nameOf(target) + ".partial"; }
+
 // The file renamed into place without replacing one that exists.
 int placeWithoutReplacing(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
@@ -93,7 +97,7 @@ bool replacingFileOpen(ReplacingFile& file, const char* path, bool noReplace) {
   }
   // The temporary file beside the target: "NAME.partial", or with a number
   // when another run (or one that was killed) left that name.
-  const std::string base = directoryOf(file.target) + "/" + nameOf(file.target) + ".partial";
+  const std::string base = temporaryBase(file.target);
   for (int n = 1; n <= TEMPORARY_TRIES; ++n) {
     const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -135,10 +139,10 @@ bool replacingFileWrite(ReplacingFile& file, const std::string& text) {
   return replacingFileWrite(file, text.data(), text.size());
 }
 
-bool replacingFileCommit(ReplacingFile& file) {
+bool replacingFileComplete(ReplacingFile& file) {
   if (file.file == nullptr) {
-    if (file.error == 0) fail(file, EBADF);
-    return false;
+    if (file.error == 0 && !file.complete) fail(file, EBADF);
+    return file.error == 0 && file.complete;
   }
   if (file.error == 0 && std::fflush(file.file) != 0) fail(file, errno);
   // On the disk before the rename, so that the new name never shows an
@@ -146,8 +150,14 @@ bool replacingFileCommit(ReplacingFile& file) {
   if (file.error == 0 && !file.temporary.empty() && fsync(fileno(file.file)) != 0) fail(file, errno);
   if (std::fclose(file.file) != 0) fail(file, errno);
   file.file = nullptr;
-  if (file.temporary.empty()) return file.error == 0;
-  if (file.error == 0) {
+  file.complete = file.error == 0;
+  return file.complete;
+}
+
+bool replacingFileCommit(ReplacingFile& file) {
+  const bool complete = replacingFileComplete(file);
+  if (file.temporary.empty()) return complete;
+  if (complete) {
     if (file.noReplace) {
       const int error = placeWithoutReplacing(file.temporary, file.target);
       if (error != 0) fail(file, error);
@@ -168,6 +178,12 @@ void replacingFileAbandon(ReplacingFile& file) {
   file.file = nullptr;
   if (!file.temporary.empty()) unlink(file.temporary.c_str());
   file.temporary.clear();
+}
+
+void replacingFileRemoveLeftovers(const char* path) {
+  const std::string base = temporaryBase(targetOf(path));
+  unlink(base.c_str());
+  for (int n = 2; n <= TEMPORARY_TRIES; ++n) unlink((base + "-" + std::to_string(n)).c_str());
 }
 
 std::string replacingFileReason(const ReplacingFile& file) {

@@ -16,6 +16,7 @@ struct ReplacingFile {
   std::string temporary;      // where it is written meanwhile; empty: in place
   int error = 0;              // errno of the first failure, 0 while none
   bool noReplace = false;     // an existing file at the path is never replaced
+  bool complete = false;      // written, on the disk and closed: only the rename is left
 };
 
 // Opens path for writing. noReplace: a file that already exists at the path
@@ -34,8 +35,19 @@ bool replacingFileWrite(ReplacingFile& file, const std::string& text);
 // the temporary file is then removed and an earlier file stays as it was.
 bool replacingFileCommit(ReplacingFile& file);
 
+// The first half of the commit: flushed to the disk and closed, but not yet
+// at the path, so that the caller can still move the earlier file away
+// knowing that the new one is whole. Commit then only renames. False with
+// file.error (the temporary file stays until commit or abandon).
+bool replacingFileComplete(ReplacingFile& file);
+
 // Closes and removes what was written (nothing happens to the path).
 void replacingFileAbandon(ReplacingFile& file);
+
+// Removes the temporary files that runs killed while writing path left
+// beside it (NAME.partial, NAME.partial-N). Only for a caller that holds a
+// lock proving that no other run writes path now.
+void replacingFileRemoveLeftovers(const char* path);
 
 // "path: reason" for a message, from file.error.
 std::string replacingFileReason(const ReplacingFile& file);

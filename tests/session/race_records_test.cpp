@@ -2,10 +2,13 @@
 // announces, a damaged or foreign file set aside without losing what can
 // be read, and runs side by side that lose nothing.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -293,6 +296,105 @@ TEST_F(RecordsFolder, ALockHeldForGoodGivesUpAndLeavesTheFile) {
   unlockFile(held);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no record announced without the lock";
   EXPECT_EQ(readWholeFile(file), before);
+}
+
+// A records file a player keeps elsewhere behind a link (as dotfile
+// managers do) or saved by an editor with CR LF line ends is still ours:
+// its records count, and the link still leads to the file afterwards.
+TEST_F(RecordsFolder, ALinkedFileOrOneWithCrLfIsRead) {
+  struct Case {
+    const char* name;
+    bool linked;
+    const char* lineEnd;
+  };
+  const Case cases[] = {{"behind a link", true, "\n"}, {"CR LF", false, "\r\n"}, {"both", true, "\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(temp.path + "/data");
+    std::filesystem::remove_all(temp.path + "/dotfiles");
+    std::string error;
+    ASSERT_TRUE(makeFolders(folder, error)) << error;
+    const std::string eol = c.lineEnd;
+    const std::string text = "tavo records 1" + eol + "Tr5 00000007 lane 1 fps 25 lap 9000 race 95000" + eol;
+    std::string where = file;
+    if (c.linked) {
+      std::filesystem::create_directory(temp.path + "/dotfiles");
+      where = temp.write("dotfiles/records.txt", text);
+      std::filesystem::create_symlink(where, file);
+    } else {
+      temp.write("data/tavo/records.txt", text);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_NE(keep({raceOf(false, 1, 200, true, 0, 1)}), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(std::filesystem::is_symlink(file), c.linked);
+    std::vector<TrackRecord> table;
+    ASSERT_EQ(parseRecords(readWholeFile(where), table), RecordsText::Good) << readWholeFile(where);
+    ASSERT_EQ(table.size(), 2u) << "the record that was there still counts";
+    EXPECT_EQ(table[1].bestRaceMs, 95000);
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(item.path().filename().string().find("records.txt."), std::string::npos) << item.path();
+  }
+}
+
+// Every run killed while it wrote the records leaves its temporary file;
+// holding the lock proves them stale, so they never pile up until no run
+// can write its records any more.
+TEST_F(RecordsFolder, TemporaryFilesOfKilledRunsAreCleanedUp) {
+  std::string error;
+  ASSERT_TRUE(makeFolders(folder, error)) << error;
+  temp.write("data/tavo/records.txt.partial", "tavo records 1\nTr1 000");
+  for (int n = 2; n <= 100; ++n) temp.write("data/tavo/records.txt.partial-" + std::to_string(n), "");
+  temp.write("data/tavo/records.txt.partial-notes", "not ours");
+  testing::internal::CaptureStderr();
+  EXPECT_NE(keep({raceOf(false, 1, 200, true, 0, 1)}), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(stored().size(), 1u);
+  std::vector<std::string> left;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) left.push_back(item.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"records.lock", "records.txt", "records.txt.partial-notes"}));
+}
+
+// A link where the lock belongs is not followed: nothing is created
+// outside the folder.
+TEST_F(RecordsFolder, ALinkInThePlaceOfTheLockIsNotFollowed) {
+  std::string error;
+  ASSERT_TRUE(makeFolders(folder, error)) << error;
+  std::filesystem::create_directory(temp.path + "/elsewhere");
+  const std::string outside = temp.path + "/elsewhere/lock";
+  std::filesystem::create_symlink(outside, folder + "/records.lock");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(keep({raceOf(false, 1, 200, true, 0, 1)}), "");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(std::filesystem::exists(outside)) << "created through the link";
+  EXPECT_NE(err.find(folder + "/records.lock is a symbolic link"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A damaged file on a full disk: the new file cannot be written, and the
+// damaged one stays where it was, with the records it holds for the next run.
+TEST_F(RecordsFolder, ADamagedFileStaysWhenTheNewOneCannotBeWritten) {
+  std::string error;
+  ASSERT_TRUE(makeFolders(folder, error)) << error;
+  const std::string damaged = "tavo records 1\nTr5 00000007 lane 1 fps 25 lap 9000 race 95000\nTr5 0000garbage\n";
+  temp.write("data/tavo/records.txt", damaged);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A file-size limit fails the write as a full disk does.
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(keep({raceOf(false, 1, 200, true, 0, 1)}).empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a record announced that was not kept";
+  EXPECT_EQ(readWholeFile(file), damaged);
+  EXPECT_FALSE(std::filesystem::exists(file + ".damaged-1"));
+  for (const auto& item : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(item.path().filename().string().find(".partial"), std::string::npos) << item.path();
 }
 
 }  // namespace

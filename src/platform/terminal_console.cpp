@@ -34,6 +34,7 @@ constexpr int ESCAPE_WAIT_MS = 40;
 // How long the clean-ups after a signal may take before the program gives
 // them up and ends at once (a report blocked on a stopped terminal).
 constexpr unsigned END_GRACE_SECONDS = 5;
+constexpr size_t TRANSCRIPT_MAX_BYTES = 1u << 18;
 
 struct TerminalState {
   int stdoutIsTty = -1;  // -1: not asked yet
@@ -48,7 +49,8 @@ struct TerminalState {
   int outputError = 0;
   bool onTextScreen = false;  // the window's text screen instead of the standard streams
   bool wroteText = false;
-  bool lineOpen = false;  // the last text written did not end its line
+  bool lineOpen = false;   // the last text written did not end its line
+  std::string transcript;  // what the text screen was given since it was last cleared
 };
 
 TerminalState term;
@@ -277,6 +279,15 @@ void pollPipe(int mayWait) {
   }
 }
 
+// The text screen's text since its last clear, for the end that the window
+// could not show any more. Only its latest part is kept past the bound (a
+// run prints a few screens between clears).
+void keepInTranscript(const char* text, size_t length) {
+  term.transcript.append(text, length);
+  if (term.transcript.size() > TRANSCRIPT_MAX_BYTES)
+    term.transcript.erase(0, term.transcript.size() - TRANSCRIPT_MAX_BYTES / 2);
+}
+
 // A run that ends inside a line ("Tr7 nicht gefunden") ends it, so that
 // whatever comes next (the shell's prompt) starts on a line of its own.
 void endOpenLine() {
@@ -303,6 +314,7 @@ void writeConverted(const char* text, size_t length) {
   if (last > 0) term.lineOpen = text[last - 1] != '\n';
   if (term.onTextScreen) {
     textScreenWrite(text, length);
+    keepInTranscript(text, length);
     return;
   }
   char out[4];
@@ -324,6 +336,7 @@ void terminalKeyPoll(int mayWait) {
 void terminalClearScreen() {
   if (term.onTextScreen) {
     textScreenClear();
+    term.transcript.clear();
     return;
   }
   if (screenControl()) std::fputs("\x1b[2J\x1b[H", stdout);
@@ -395,3 +408,5 @@ void catchEndSignals() {
 }
 
 void consoleUseTextScreen(bool on) { term.onTextScreen = on; }
+
+const std::string& consoleTextScreenTranscript() { return term.transcript; }

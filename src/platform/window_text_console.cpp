@@ -4,16 +4,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/data_file.h"
 #include "platform/sdl_library.h"
 #include "platform/window.h"
+#include "platform/window_title.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
+#include "support/cp437.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
+#include "support/replacing_file.h"
 
 namespace {
+
+struct WindowRun {
+  bool lastScreenSeen = false;  // the player ended the wait for the last key
+};
+
+WindowRun run;
 
 bool isDevNull(int fd) {
   struct stat stream;
@@ -29,9 +40,67 @@ void waitForTheLastKey() {
   if (endSignal() != 0) return;  // asked to end: nobody is there to press a key
   conFlush();
   textScreenShowOverGraphics();
-  // Keys typed before the end (the race's own) do not end the wait.
-  while (!keyQueueEmpty()) getch();
-  getch();  // a key, or the close button (the input then ends at once)
+  // Keys typed before the end (the race's own) do not end the wait. When
+  // the window was closed before (in the race: closing counts as Esc), the
+  // last text never showed.
+  bool closedBefore = false;
+  while (!keyQueueEmpty()) closedBefore = getch() == KEY_INPUT_CLOSED;
+  closedBefore = closedBefore || (kbhit() != 0 && keyQueueEmpty() != 0);
+  if (closedBefore) return;
+  // A key, or the close button (the input then ends at once); a signal
+  // ends the wait too, unseen.
+  getch();
+  run.lastScreenSeen = endSignal() == 0;
+}
+
+std::string lastRunPath() {
+  const std::string folder = userDataFolder();
+  return folder.empty() ? "" : folder + "/" + LAST_RUN_FILE_NAME;
+}
+
+bool standardOutputIsAFile() {
+  struct stat out;
+  return fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode);
+}
+
+// The end of the run the window could not show: the text screen's text,
+// kept whole in the data folder, and on standard output when a launcher
+// made that a file. Runs after the report, the last of the final words.
+void keepTheEndNotSeen() {
+  if (run.lastScreenSeen) return;
+  const std::string& transcript = consoleTextScreenTranscript();
+  std::string text;
+  char out[4];
+  for (char byte : transcript) text.append(out, cp437ToUtf8(static_cast<unsigned char>(byte), out));
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  if (standardOutputIsAFile()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  const std::string path = lastRunPath();
+  std::string error;
+  if (path.empty() || !makeFolders(userDataFolder(), error)) {
+    std::fprintf(stderr, "tavo: the end of the run was not seen in the window and cannot be kept: %s\n",
+                 path.empty() ? "no data folder (neither XDG_DATA_HOME nor HOME is set)" : error.c_str());
+    return;
+  }
+  ReplacingFile file;
+  if (replacingFileOpen(file, path.c_str(), false) && replacingFileWrite(file, text) && replacingFileCommit(file)) {
+    std::fprintf(stderr, "tavo: the end of the run was not seen in the window; its text is kept in %s\n", path.c_str());
+  } else {
+    replacingFileAbandon(file);
+    std::fprintf(stderr, "tavo: the end of the run was not seen in the window and cannot be kept: %s\n",
+                 replacingFileReason(file).c_str());
+  }
+}
+
+// The title of a window run names the end an earlier run kept, where the
+// original's screens have no room for it.
+void nameTheKeptEnd() {
+  const std::string path = lastRunPath();
+  struct stat kept;
+  if (path.empty() || stat(path.c_str(), &kept) != 0 || !S_ISREG(kept.st_mode)) return;
+  setWindowTitle("tavo \xE2\x80\x93 das Ende des letzten Laufs steht in " + path);
 }
 
 }  // namespace
@@ -52,10 +121,14 @@ bool displayPresent() {
 
 bool beginWindowTextConsole(std::string& error) {
   textScreenReset();
+  run = WindowRun{};
+  nameTheKeptEnd();
   if (!textScreenOpenPresenter(error)) return false;
   consoleUseTextScreen(true);
   // Registered after the text screen's own clean-up, so it runs before the
   // window closes.
   registerCleanup(EXIT_CLOSE_DISPLAY, waitForTheLastKey);
+  // Registered before the report's, so it runs after it.
+  registerCleanup(EXIT_FINAL_WORDS, keepTheEndNotSeen);
   return true;
 }

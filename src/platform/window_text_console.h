@@ -17,10 +17,18 @@ bool displayPresent();
 // Opens the window with the text screen and sends the console's text,
 // screen control and keys through it until the program ends. At the end
 // the last line is shown and the window waits for a key or its close
-// button. False, with the reason in error, when no window opens; the
-// console then stays on the standard streams.
+// button. An end the player could not read there (a signal, a lost
+// display, the window closed before the last text came) is kept in
+// LAST_RUN_FILE_NAME in the user's data folder, and written to standard
+// output when that is a file; the next run in the window names that file
+// in its title. False, with the reason in error, when no window opens;
+// the console then stays on the standard streams.
 bool beginWindowTextConsole(std::string& error);
+constexpr const char* LAST_RUN_FILE_NAME = "last-run.txt";
 
 // The console's side (platform/terminal_console.cpp): whether its text and
 // screen control go to the text screen instead of the standard streams.
 void consoleUseTextScreen(bool on);
+// The code page 437 text given to the text screen since it was last
+// cleared (its latest part, when that was very long).
+const std::string& consoleTextScreenTranscript();

@@ -63,10 +63,12 @@ int getch() {
   conFlush();
   for (;;) {
     leaveIfEndRequested();
-    if (queue.count > 0 || queue.closed) break;
+    // A signal that comes while the clean-ups run (one of them waits for
+    // the last key) ends the wait as the end of input does.
+    if (queue.count > 0 || queue.closed || endSignal() != 0) break;
     queue.poll(1);
   }
-  if (queue.count == 0) return KEY_INPUT_CLOSED;
+  if (queue.count == 0 || endSignal() != 0) return KEY_INPUT_CLOSED;
   return takeKey();
 }
 

@@ -302,6 +302,7 @@ class FromTheDesktop : public testing::Test {
       dup2(err, STDERR_FILENO);
       setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("XDG_DATA_HOME", (folder.path + "/data").c_str(), 1);
       // In a sanitizer build: the database is kept to the end by design, and
       // Xlib's input method keeps blocks the leak check cannot place.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
@@ -338,6 +339,37 @@ class FromTheDesktop : public testing::Test {
   }
 
   bool running() { return child > 0 && waitpid(child, &status, WNOHANG) == 0; }
+
+  // Waits until the window shows text with line on it.
+  bool waitForLine(const std::string& line) {
+    const Normal found = [&](const Screen& screen) {
+      for (const std::string& row : screen)
+        if (row.find(line) != std::string::npos) return Screen{line};
+      return Screen{};
+    };
+    return waitForScreen({line}, found) == Screen{line};
+  }
+
+  // Waits until the window shows the plan instead of text.
+  bool waitForThePlan() {
+    const auto deadline = Clock::now() + SCREEN_WAIT;
+    while (Clock::now() < deadline) {
+      Picture picture;
+      Screen screen;
+      if (capture(window, picture) && !readScreen(picture, screen)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // Waits for the end of the program; false while it runs on.
+  bool ended() {
+    const auto deadline = Clock::now() + SCREEN_WAIT;
+    while (Clock::now() < deadline && running()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (running()) return false;
+    child = -1;
+    return true;
+  }
 
   // After the last text the window waits for a key; then the program ends.
   void expectWaitsForAKeyThenEnds(int expectedStatus) {
@@ -466,15 +498,7 @@ TEST_F(FromTheDesktop, RaceInTheSameWindowThenTheEndReport) {
   expectScreen(terminalScreenUpTo(terminal.out, PROMPT));
   type("1");
   // The plan is drawn in the same window: the text screen is gone.
-  const auto deadline = Clock::now() + SCREEN_WAIT;
-  bool plan = false;
-  while (Clock::now() < deadline && !plan) {
-    Picture picture;
-    Screen screen;
-    plan = capture(window, picture) && !readScreen(picture, screen);
-    if (!plan) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ASSERT_TRUE(plan) << "the plan did not appear";
+  ASSERT_TRUE(waitForThePlan()) << "the plan did not appear";
   EXPECT_EQ(commandOutput("xdotool search --onlyvisible --pid " + std::to_string(child)).substr(0, window.size()),
             window)
       << "the window was opened anew";
@@ -510,6 +534,64 @@ TEST_F(FromTheDesktop, RaceInTheSameWindowThenTheEndReport) {
   EXPECT_EQ(withoutRate(screen), wanted) << "window:\n" << shown(screen) << "terminal:\n" << shown(wanted);
   expectWaitsForAKeyThenEnds(0);
 }
+
+// A logout's signal while the window runs, in the race or while its last
+// screen waits for a key: the window closes at once, and the end the player
+// could not read (the report, the closing notice) is kept in the data folder
+// and in standard output, which is a file here; the next run in the window
+// names that file in its title.
+struct CutCase {
+  const char* name;
+  bool inARace;  // else at the prompt: Esc, then the closing notice waits for its key
+  int signal;
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
+class FromTheDesktopCut : public FromTheDesktop, public testing::WithParamInterface<CutCase> {};
+
+TEST_P(FromTheDesktopCut, TheEndNotSeenIsKeptAndNamedByTheNextRun) {
+  const CutCase& c = GetParam();
+  const std::string executable = install(readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1"));
+  launch(executable);
+  ASSERT_TRUE(waitForLine("Welche Bahn (1-9) ?"));
+  if (c.inARace) {
+    type("1");
+    ASSERT_TRUE(waitForThePlan()) << "the plan did not appear";
+  } else {
+    type("Escape");
+    ASSERT_TRUE(waitForLine("Gute Fahrt!"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ASSERT_EQ(kill(child, c.signal), 0);
+  ASSERT_TRUE(ended()) << "still running after the signal";
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), c.signal);
+  const std::string kept = folder.path + "/data/tavo/last-run.txt";
+  const std::string text = readWholeFile(kept);
+  EXPECT_NE(text.find("Gute Fahrt!"), std::string::npos) << text;
+  EXPECT_NE(text.find("Welche Bahn (1-9) ? "), std::string::npos) << "the screen's text before the end\n" << text;
+  if (c.inARace) {
+    EXPECT_NE(text.find("Computerleistung:  "), std::string::npos) << "the report\n" << text;
+  }
+  EXPECT_NE(readWholeFile(folder.path + "/out.txt").find(text), std::string::npos) << "standard output, a file";
+  EXPECT_NE(readWholeFile(folder.path + "/err.txt").find(kept), std::string::npos)
+      << readWholeFile(folder.path + "/err.txt");
+
+  launch(executable);
+  ASSERT_TRUE(waitForLine("Welche Bahn (1-9) ?"));
+  EXPECT_NE(commandOutput("xdotool getwindowname " + window).find(kept), std::string::npos)
+      << commandOutput("xdotool getwindowname " + window);
+  type("Escape");
+  ASSERT_TRUE(waitForLine("Gute Fahrt!"));
+  expectWaitsForAKeyThenEnds(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FromTheDesktopCut,
+                         testing::Values(CutCase{"TermInTheRace", true, SIGTERM},
+                                         CutCase{"HupWhileTheLastScreenWaits", false, SIGHUP},
+                                         CutCase{"TermWhileTheLastScreenWaits", false, SIGTERM}),
+                         [](const testing::TestParamInfo<CutCase>& p) { return std::string(p.param.name); });
 
 // The rule's other side: with a display there, keys from a pipe or a file,
 // the headless screen and scripts keep the standard streams as before.

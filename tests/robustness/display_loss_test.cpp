@@ -118,4 +118,31 @@ TEST_F(SignalWithAWindow, EndsThroughTheProgramsOwnEnd) {
   EXPECT_NE(readFile(recording).find("\nend "), std::string::npos) << readFile(recording);
 }
 
+// The whole run in the window (as a desktop launcher starts it) loses its
+// display in a race: the report it can no longer show is kept in the data
+// folder for the player.
+TEST_F(OwnDisplay, TheWindowRunsReportIsKeptWhenTheDisplayGoes) {
+  if (!haveTool("xdotool")) GTEST_SKIP() << "xdotool is missing (scripts/install-deps.sh --test)";
+  LiveOptions options = windowRun(nullptr);
+  options.argv = {dir.executable, "--window"};
+  options.environment.push_back("XDG_DATA_HOME=" + dir.path + "/data");
+  LiveProgram tavo;
+  ASSERT_TRUE(tavo.start(options));
+  const std::string x = "DISPLAY=" + server.display + " xdotool ";
+  const std::string window =
+      commandOutput(x + "search --sync --onlyvisible --pid " + std::to_string(tavo.pid) + " 2>/dev/null | head -n 1");
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  tavo.drain(0.5);
+  ASSERT_EQ(std::system((x + "key --window " + window.substr(0, window.find('\n')) + " 1").c_str()), 0);
+  tavo.drain(3.0);
+  server.kill9();
+  int status = 0;
+  ASSERT_TRUE(tavo.waitForEnd(&status, 20)) << "still running after the display went away";
+  ASSERT_TRUE(WIFEXITED(status)) << describeStatus(status) << "\n" << tavo.out;
+  EXPECT_EQ(WEXITSTATUS(status), STATUS_DISPLAY_LOST) << tavo.out;
+  const std::string kept = readFile(dir.path + "/data/tavo/last-run.txt");
+  EXPECT_NE(kept.find("Computerleistung:  "), std::string::npos) << "the report\n" << kept << tavo.out;
+  EXPECT_NE(kept.find("Gute Fahrt!"), std::string::npos) << kept;
+}
+
 }  // namespace

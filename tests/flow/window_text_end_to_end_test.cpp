@@ -310,6 +310,7 @@ class FromTheDesktop : public testing::Test {
       execv(executable.c_str(), argv);
       _exit(127);
     }
+    window.clear();
     const auto deadline = Clock::now() + SCREEN_WAIT;
     while (Clock::now() < deadline && window.empty()) {
       const std::string ids =

@@ -1,7 +1,8 @@
 // One version everywhere a user or a packager sees one: tavo --version, the
-// manual pages and the Debian package (its control file, its changelog,
-// its name) all name the version the project was configured with, so that a
-// number written by hand into one of them, and then left behind, fails here.
+// manual pages, the Debian package (its control file, its changelog, its
+// name) and the README's command that installs it all name the version the
+// project was configured with, so that a number written by hand into one of
+// them, and then left behind, fails here.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,6 +36,13 @@ TEST(Version, TheProgramShowsTheProjectsVersion) {
 TEST(Version, TheManualPagesNameTheProjectsVersion) {
   for (const char* page : {"tavo.6", "tavo-check.1"})
     EXPECT_EQ(manualPageVersion(readWholeFile(std::string(TAVO_BINARY_DIR "/man/") + page)), VERSION) << page;
+}
+
+// The README's command that installs the package names the file a build
+// of this version makes.
+TEST(Version, TheReadmeInstallsThisVersionsPackage) {
+  const std::string readme = readWholeFile(TAVO_SOURCE_DIR "/README.md");
+  EXPECT_NE(readme.find("sudo apt install ./build-package/tavo_" + VERSION + "_amd64.deb\n"), std::string::npos);
 }
 
 // The package is made as scripts/package.sh makes it, by CPack from this

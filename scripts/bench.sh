@@ -14,12 +14,16 @@
 #   window, under Xvfb (1600 x 1200 x 24, as xvfb-run starts it for the tests,
 #   but told not to reset when its last client leaves: a desktop's X server
 #   never does, and a run started during the reset waits tens of
-#   milliseconds for it), at 60 frames per second, keys from a script, a
-#   second's pause before each run:
+#   milliseconds for it), at the default pace of 25 frames per second, keys
+#   from a script, a second's pause before each run:
 #     CPU share of one core while racing, and idle in the menu (the process's
 #     own user and system time over a stretch of the run, from /proc);
 #     start to the first frame that shows the plan;
 #     frame intervals while racing: median, 1st and 99th percentile;
+#     pictures shown a second while racing (the race frames' and those the
+#     display shows in between), and the largest step of a car between two
+#     pictures (the farther of its two ends, in framebuffer pixels; a car
+#     put back to the start makes no step);
 #     peak memory (largest resident set, /usr/bin/time).
 #   headless, a scripted 10-lap race as fast as it runs:
 #     start of the process to main (loading the program and its libraries),
@@ -50,7 +54,8 @@ while [ $# -gt 0 ]; do
 done
 case "$runs" in '' | *[!0-9]* | 0) echo "bench.sh: --runs needs a whole number above 0" >&2; exit 2 ;; esac
 
-FPS=60
+FPS=60         # the headless race's virtual clock
+WINDOW_FPS=25  # the window's pace: the default
 TRACK=4
 TICKS=$(getconf CLK_TCK)
 
@@ -78,7 +83,7 @@ window_run() {
   local timings="$work/$kind-timings.txt" memory="$work/$kind-memory.txt"
   local start pid child before after
   start=$(now_us)
-  /usr/bin/time -f "%M" -o "$memory" "$tavo" --fps "$FPS" --script "$script" --timings "$timings" \
+  /usr/bin/time -f "%M" -o "$memory" "$tavo" --fps "$WINDOW_FPS" --script "$script" --timings "$timings" \
     </dev/null >/dev/null 2>"$work/$kind-stderr.txt" &
   pid=$!
   child=$(child_of "$pid")
@@ -93,9 +98,27 @@ window_run() {
   if [ "$kind" = racing ]; then
     # Start to the end of the first frame (drawn and shown); the intervals
     # between frame starts over the racing stretch of the run.
-    awk -v start="$start" -v fps="$FPS" -v from="$from" -v to="$to" '
+    awk -v start="$start" -v fps="$WINDOW_FPS" -v from="$from" -v to="$to" '
       $1 == "frame" { n++; begin[n] = $2; if (n == 1) first = $3 }
+      # A picture inside the stretch: counted, and each car that it and the
+      # picture before it show (not put back between them) has made a step.
+      $1 == "show" && $2 >= start + from * 1e6 && $2 <= start + to * 1e6 {
+        pictures++
+        for (c = 0; c < 2; c++) {
+          k = 3 + 5 * c
+          if ($k != "-" && had[c] && prev[c, 4] == $(k + 4)) {
+            for (e = 0; e < 2; e++) {
+              dx = $(k + 2 * e) - prev[c, 2 * e]; dy = $(k + 2 * e + 1) - prev[c, 2 * e + 1]
+              d = sqrt(dx * dx + dy * dy); if (d > step) step = d
+            }
+          }
+          had[c] = $k != "-"
+          for (i = 0; i < 5; i++) prev[c, i] = $(k + i)
+        }
+      }
       END {
+        printf "pictures-per-second %.1f\n", pictures / (to - from)
+        printf "largest-step %.1f\n", step
         printf "first-plan-frame %.1f\n", (first - start) / 1000
         m = 0
         for (i = from * fps + 1; i <= to * fps && i <= n; i++) gap[++m] = (begin[i] - begin[i - 1]) / 1000
@@ -166,8 +189,11 @@ frame_ns() {
 
 race_script "$TRACK" "$work/race.txt"
 # The window: racing from the third second for 25 s; idle in the menu for 20 s.
-printf 'keys %s\nat 2 B\nat 180 W\nat 180.1 O\nend %s\n' "$TRACK" "$((25 * FPS))" >"$work/racing.txt"
-printf 'keys %s\nend %s\n' "$TRACK" "$((20 * FPS))" >"$work/idle.txt"
+# The script's clock goes at the window's pace, so that the race moves as
+# a played one does.
+printf 'keys %s\nclock %s\nat 2 B\nat %s W\nat %s.1 O\nend %s\n' "$TRACK" "$WINDOW_FPS" "$((3 * WINDOW_FPS))" \
+  "$((3 * WINDOW_FPS))" "$((25 * WINDOW_FPS))" >"$work/racing.txt"
+printf 'keys %s\nclock %s\nend %s\n' "$TRACK" "$WINDOW_FPS" "$((20 * WINDOW_FPS))" >"$work/idle.txt"
 
 echo "Headless races ..." >&2
 "$tavo" --headless --script "$work/race.txt" </dev/null >/dev/null 2>&1  # warm-up
@@ -231,16 +257,18 @@ summary() {
 frames=$(awk '$1 == "frames" { print $2; exit }' "$work/headless-figures.txt")
 printf '\ntavo benchmark: %s\n' "$("$tavo" --version)"
 printf 'track %s; %s window runs of each kind under Xvfb 1600x1200x24 at %s fps, %s headless races\n\n' \
-  "$TRACK" "$runs" "$FPS" "$((5 * runs))"
+  "$TRACK" "$runs" "$WINDOW_FPS" "$((5 * runs))"
 printf '%-52s %10s %10s %10s\n' "figure" "min" "median" "max"
 w=$work/window-figures.txt
 h=$work/headless-figures.txt
 summary racing-cpu "window: CPU share of one core, racing" "%" "$w"
 summary idle-cpu "window: CPU share of one core, idle in the menu" "%" "$w"
 summary first-plan-frame "window: start to the first frame showing the plan" "ms" "$w"
-summary interval-median "window: frame interval at 60 fps, median" "ms" "$w"
+summary interval-median "window: frame interval at $WINDOW_FPS fps, median" "ms" "$w"
 summary interval-p1 "window: frame interval, 1st percentile" "ms" "$w"
 summary interval-p99 "window: frame interval, 99th percentile" "ms" "$w"
+summary pictures-per-second "window: pictures shown a second, racing" "/s" "$w"
+summary largest-step "window: largest step of a car between two pictures" "px" "$w"
 summary racing-peak-memory "window: peak memory, racing session" "MB" "$w"
 summary idle-peak-memory "window: peak memory, idle session" "MB" "$w"
 summary startup "headless: process start to main (loading)" "ms" "$h"

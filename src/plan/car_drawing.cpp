@@ -1,5 +1,6 @@
 #include "plan/car_drawing.h"
 
+#include "plan/car_glide.h"
 #include "plan/display_info.h"
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
@@ -15,7 +16,9 @@ constexpr double DRIFT_SWING = 1.3;  // sideways mm of the rear end per mm of dr
 constexpr int32_t CAR_HALF_LENGTH = 50;
 constexpr int32_t LONG_CAR_HALF_LENGTH = 70;  // lane 0 on a straight in a two-colour mode
 
-CarImage& imageOf(int16_t laneSide) { return carImages[laneSide == 1 ? 0 : 1]; }
+int16_t slotOf(int16_t laneSide) { return laneSide == 1 ? 0 : 1; }
+
+CarImage& imageOf(int16_t laneSide) { return carImages[slotOf(laneSide)]; }
 
 void beginCarLine(int16_t colour) {
   setwritemode(WRITE_XOR);
@@ -27,8 +30,11 @@ void beginCarLine(int16_t colour) {
 
 void resetCarDrawing() {
   carHalfLength = CAR_HALF_LENGTH;
-  carImages[0] = CarImage{};
-  carImages[1] = CarImage{};
+  for (int16_t slot = 0; slot < 2; ++slot) {
+    carImages[slot] = CarImage{};
+    glideCarErased(slot);
+    glideCarPlaced(slot);
+  }
 }
 
 int16_t sideOfLine(PlanPoint a, PlanPoint b, PlanPoint p) {
@@ -38,7 +44,10 @@ int16_t sideOfLine(PlanPoint a, PlanPoint b, PlanPoint p) {
 void eraseCar(int16_t laneSide) {
   CarImage& image = imageOf(laneSide);
   beginCarLine(image.colour);
-  if (image.shown) line(image.rearPixel[0], image.rearPixel[1], image.frontPixel[0], image.frontPixel[1]);
+  if (image.shown) {
+    line(image.rearPixel[0], image.rearPixel[1], image.frontPixel[0], image.frontPixel[1]);
+    glideCarErased(slotOf(laneSide));
+  }
   image.shown = false;
 }
 
@@ -60,6 +69,7 @@ void drawCarSegment(PlanPoint rear, PlanPoint front, int16_t colour, int16_t lan
   image.frontPixel[0] = planToScreenX(static_cast<int16_t>(front.x));
   image.frontPixel[1] = planToScreenY(static_cast<int16_t>(front.y));
   line(image.rearPixel[0], image.rearPixel[1], image.frontPixel[0], image.frontPixel[1]);
+  glideCarDrawn(slotOf(laneSide), image.rearPixel[0], image.rearPixel[1], image.frontPixel[0], image.frontPixel[1]);
 }
 
 void drawCarOnStraight(int16_t partIndex, int32_t position, int32_t drift, int16_t turnSign, int16_t laneSide,

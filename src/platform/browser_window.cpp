@@ -95,10 +95,16 @@ bool windowOpen(std::string& error) {
   return true;
 }
 
-void windowShow() {
-  if (!canvas.open) return;
-  draw(false);
+void windowShowPicture() {
+  if (canvas.open) draw(false);
 }
+
+// The page's keys come through the console's own wait.
+void windowTakeEvents() {}
+
+// The pacer's sleep gives the browser its turns; the canvas is drawn at the
+// beat of a common screen.
+double windowDisplayRate() { return canvas.open ? 60 : 0; }
 
 void windowClose() {
   if (!canvas.open) return;

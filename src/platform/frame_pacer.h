@@ -1,4 +1,5 @@
-// Paces the race loop: each frame waits, sleeping, until it is due.
+// Paces the race loop: each frame waits, sleeping, until it is due, and
+// meanwhile the display shows the cars gliding.
 #pragma once
 
 // A car's step in a curve is cut to whole degrees a frame, so the frame rate
@@ -11,7 +12,10 @@ constexpr int DEFAULT_FRAME_RATE = 25;
 void setFrameRate(int framesPerSecond);
 int frameRate();
 // Sleeps until the next frame is due. A frame that comes too late starts
-// the schedule afresh instead of hurrying to catch up.
+// the schedule afresh instead of hurrying to catch up. When the window
+// shows more pictures a second than the race has frames, the sleep is cut
+// into the display's beats, and each beat shows the cars on their way
+// between the two latest frames (raster/car_glide.h).
 void paceFrame();
 // Forgets the schedule (the next frame is due at once).
 void restartPacing();

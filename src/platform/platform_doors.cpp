@@ -8,7 +8,9 @@ namespace {
 constexpr PresenterWindow SYSTEM_WINDOW = {
     .available = windowAvailable,
     .open = windowOpen,
-    .show = windowShow,
+    .showPicture = windowShowPicture,
+    .takeEvents = windowTakeEvents,
+    .displayRate = windowDisplayRate,
     .close = windowClose,
 };
 

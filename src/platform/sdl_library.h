@@ -27,12 +27,14 @@ extern "C" DECLSPEC SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL
   X(SDL_GameControllerClose)         \
   X(SDL_GameControllerGetJoystick)   \
   X(SDL_GameControllerOpen)          \
+  X(SDL_GetCurrentDisplayMode)       \
   X(SDL_GetCurrentVideoDriver)       \
   X(SDL_GetDisplayUsableBounds)      \
   X(SDL_GetError)                    \
   X(SDL_GetQueuedAudioSize)          \
   X(SDL_GetTicks64)                  \
   X(SDL_HasEvents)                   \
+  X(SDL_GetWindowDisplayIndex)       \
   X(SDL_GetWindowFlags)              \
   X(SDL_GetWindowSurface)            \
   X(SDL_GetWindowWMInfo)             \

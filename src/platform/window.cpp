@@ -37,6 +37,8 @@ namespace {
 // shows the screen this often.
 constexpr Uint32 IDLE_PRESENT_MS = 100;
 constexpr Uint32 KEY_WAIT_MS = 50;
+// Pictures a second when the desktop does not tell its screen's.
+constexpr double DEFAULT_DISPLAY_RATE = 60;
 // SDL's event pump also looks for pads being plugged in, and an input
 // method may answer a key over its own connection a little later: the pump
 // runs at least this often, and after any event, every time for a while.
@@ -67,6 +69,7 @@ struct Window {
   Uint64 lastEventMs = 0;  // the latest event it brought
   int pumpRounds = 0;
   int scale = 0;
+  double displayRate = 0;      // of the screen that shows the window; 0: not asked yet
   SDL_Rect picture{};          // where the framebuffer lands in the surface
   Uint32 colours[16] = {};     // the palette in the surface's pixel format
   std::vector<uint8_t> shown;  // the indices the window shows now
@@ -480,6 +483,7 @@ bool windowOpen(std::string& error) {
   if (!initVideo(error)) return false;
   win.closedByUser = false;
   win.needsRedraw = true;
+  win.displayRate = 0;
   win.repeating = false;  // no key is held in a new window
   if (!createWindow(error)) {
     if (win.surfaceThroughGpu) return false;
@@ -501,9 +505,21 @@ bool windowOpen(std::string& error) {
   return true;
 }
 
-void windowShow() {
-  showIfDue(true);
-  pumpEvents();
+void windowShowPicture() { showIfDue(true); }
+
+void windowTakeEvents() { pumpEvents(); }
+
+double windowDisplayRate() {
+  if (win.window == nullptr) return 0;
+  if (win.displayRate <= 0) {
+    // Asked once per window: what the desktop says, else the common 60 Hz.
+    SDL_DisplayMode mode{};
+    const int display = sdl.SDL_GetWindowDisplayIndex(win.window);
+    win.displayRate = display >= 0 && sdl.SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate
+                          : DEFAULT_DISPLAY_RATE;
+  }
+  return win.displayRate;
 }
 
 void windowClose() {

@@ -9,6 +9,10 @@ bool windowAvailable();
 // Opens the window for the open framebuffer; on failure returns false and
 // puts the reason into error.
 bool windowOpen(std::string& error);
-// Shows the framebuffer once and handles pending window events.
-void windowShow();
+// Shows what changed in the framebuffer, and only that.
+void windowShowPicture();
+// Handles what the window system has sent (keys, closing, resizing).
+void windowTakeEvents();
+// The pictures a second the screen that shows the window refreshes.
+double windowDisplayRate();
 void windowClose();

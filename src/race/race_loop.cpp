@@ -1,6 +1,7 @@
 #include "race/race_loop.h"
 
 #include "plan/car_drawing.h"
+#include "plan/car_glide.h"
 #include "plan/graphics.h"
 #include "race/car_motion.h"
 #include "race/demo_driver.h"
@@ -88,6 +89,7 @@ void resetCars() {
   for (int16_t lane = 0; lane < LANE_COUNT; ++lane) {
     const int16_t side = LANE_SIDE[lane];
     eraseCar(side);
+    glideCarPlaced(lane);  // back at the start: no glide across the plan
     Car& car = race.cars[lane];
     car.partIndex = track.startPartIndex;
     car.inCurve = 0;

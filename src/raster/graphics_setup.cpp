@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "raster/car_glide.h"
 #include "raster/graphics_modes.h"
 #include "raster/graphics_state.h"
 #include "raster/presenter.h"
@@ -87,6 +88,7 @@ void initgraph(int* driver, int* mode, const char* path) {
   gfx.yAspect = found->yAspect;
   gfx.open = true;
   resetSettings();
+  glideForget();
   if (!presenterOpen(openFailure)) {
     gfx.open = false;
     fail(driver, GRAPH_NOT_DETECTED);
@@ -131,6 +133,7 @@ void closegraph() {
   // Closed first: a text screen that the presenter shows again takes over
   // the framebuffer only once no graphics mode holds it. Otherwise the
   // pixels stay readable (tests, pictures) until graphics open again.
+  glideForget();
   gfx.open = false;
   presenterClose();
 }
@@ -138,6 +141,7 @@ void closegraph() {
 void cleardevice() {
   if (!gfx.open) return;
   // The whole screen, not only the viewport; the viewport itself stays.
+  glideForget();
   std::fill(gfx.screen.pixels.begin(), gfx.screen.pixels.end(), 0);
   markAllDirty();
 }
@@ -186,5 +190,7 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
 }
 
 void presentFrame() {
-  if (gfx.open) presenterShow();
+  if (!gfx.open) return;
+  glideFrameEnded();
+  presenterShow();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "raster/car_glide.h"
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
 #include "raster/png_picture.h"
@@ -23,6 +24,7 @@ struct ScreenSettings {
   bool windowShown = false;                 // the window, not the headless screen, is open
   std::string screenshotPath;
   long framesPresented = 0;
+  bool glideBetweenFrames = false;  // the race frames are followed by pictures in between
 };
 
 ScreenSettings settings;
@@ -152,7 +154,27 @@ bool presenterOpen(std::string& error) {
 
 void presenterShow() {
   ++settings.framesPresented;
-  if (settings.windowShown) settings.window->show();
+  if (!settings.windowShown) return;
+  // Gliding, the next picture between the frames shows this frame's
+  // changes, with the cars where the frame before left them.
+  if (!(settings.glideBetweenFrames && gfx.open && glideHasMotion())) {
+    settings.window->showPicture();
+    if (gfx.open) glideTellShown();
+  }
+  settings.window->takeEvents();
+}
+
+void presenterGlideBetweenFrames(bool on) { settings.glideBetweenFrames = on; }
+
+double presenterDisplayRate() { return settings.windowShown && gfx.open ? settings.window->displayRate() : 0; }
+
+bool presenterShowBetween(double fraction) {
+  if (!settings.windowShown || !gfx.open || !glideHasMotion()) return false;
+  glideCompose(fraction);
+  settings.window->showPicture();
+  glideTellShown();
+  glideUndo();
+  return true;
 }
 
 void presenterClose() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/wall_clock.h"
+#include "raster/car_glide.h"
 #include "support/program_exit.h"
 #include "support/replacing_file.h"
 
@@ -14,6 +15,8 @@ namespace {
 // so that a long session cannot grow without bound.
 constexpr size_t MAX_FRAMES_KEPT = 216000;
 constexpr size_t MAX_PHASES = 32;
+// The pictures shown of the race: an hour at a 120 Hz screen.
+constexpr size_t MAX_PICTURES_KEPT = 432000;
 // The lines are handed over this much at a time: one write a line would
 // cost a system call each, the whole file at once its size in memory.
 constexpr size_t WRITE_CHUNK = 65536;
@@ -23,6 +26,12 @@ struct Phase {
   int64_t atUs;
 };
 
+// A picture of the race as the window showed it: when, and both cars.
+struct Shown {
+  int64_t atUs;
+  GlidePose cars[2];
+};
+
 struct RunTimings {
   bool taking = false;
   ReplacingFile file;  // open from the start, so that a bad path stops the run before it begins
@@ -30,6 +39,7 @@ struct RunTimings {
   std::vector<int64_t> frameStartsUs;  // after the pacer's sleep
   std::vector<int64_t> frameEndsUs;    // before the next frame's sleep
   long frames = 0;
+  std::vector<Shown> shown;
 };
 
 RunTimings timings;
@@ -68,9 +78,29 @@ void writeRunTimings() {
       std::snprintf(line, sizeof line, "frame %lld -\n", static_cast<long long>(timings.frameStartsUs[i]));
     writeLine(pending, line);
   }
+  // A picture: when it was shown, and each car's line (- when not shown)
+  // with the count of its placings.
+  for (const Shown& p : timings.shown) {
+    std::string text = "show " + std::to_string(p.atUs);
+    for (const GlidePose& car : p.cars) {
+      if (!car.shown) {
+        text += " - - - - -";
+        continue;
+      }
+      std::snprintf(line, sizeof line, " %d %d %d %d %u", car.x1, car.y1, car.x2, car.y2, car.placings);
+      text += line;
+    }
+    text += '\n';
+    writeLine(pending, text.c_str());
+  }
   writePending(pending);
   if (!replacingFileCommit(timings.file))
     std::fprintf(stderr, "tavo: cannot write the timings %s\n", replacingFileReason(timings.file).c_str());
+}
+
+void pictureShown(const GlidePose poses[2]) {
+  if (timings.shown.size() >= MAX_PICTURES_KEPT) return;
+  timings.shown.push_back({systemClockMicroseconds(), {poses[0], poses[1]}});
 }
 
 }  // namespace
@@ -85,6 +115,8 @@ bool beginRunTimings(const char* path, std::string& error) {
   timings.phases.reserve(MAX_PHASES);
   timings.frameStartsUs.reserve(4096);
   timings.frameEndsUs.reserve(4096);
+  timings.shown.reserve(4096);
+  setGlideListener(pictureShown);
   registerCleanup(EXIT_FINAL_WORDS, writeRunTimings);
   markRunPhase("main");
   return true;

@@ -1,5 +1,6 @@
-// When the phases of a run happened and when each race frame began and was
-// shown, written to a file as the program ends (--timings FILE). The
+// When the phases of a run happened, when each race frame began and was
+// shown, and each picture of the race the window showed with the cars on
+// it, written to a file as the program ends (--timings FILE). The
 // benchmark (scripts/bench.sh) reads it; a player never needs it.
 #pragma once
 

@@ -13,11 +13,16 @@
 
 #include "graphics_fixture.h"
 #include "own_x_server.h"
+#include "plan/car_glide.h"
+#include "platform/frame_pacer.h"
+#include "platform/window.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
 #include "platform/window_title.h"
 #include "program_run.h"
+#include "raster/car_glide.h"
 #include "raster/palette.h"
+#include "raster/presenter.h"
 #include "raster/screen.h"
 #include "raster/text_screen.h"
 #include "support/console.h"
@@ -597,6 +602,49 @@ TEST_P(WindowShows, TheBellSoundsAToneWhileTheWindowIsOpen) {
   conFlush();
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(windowBellTonesQueued(), before + 1);
+}
+
+// What the window showed of lane 0's car, picture by picture.
+std::vector<GlidePose> carPictures;
+void notePicture(const GlidePose poses[2]) { carPictures.push_back(poses[0]); }
+
+TEST_P(WindowShows, BetweenPacedRaceFramesTheCarsGlideAtTheDisplaysBeat) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  ASSERT_GT(windowDisplayRate(), 10) << "the screen's beat, or the common 60 Hz";
+  carPictures.clear();
+  setGlideListener(notePicture);
+  setwritemode(WRITE_XOR);
+  setlinestyle(LINE_SOLID, 0, THICKNESS_THICK);
+  setcolor(14);
+  // The race's frames at 5 a second, the car 30 pixels further each frame.
+  setFrameRate(5);
+  restartPacing();
+  constexpr int FRAMES = 5;
+  for (int frame = 0; frame < FRAMES; ++frame) {
+    paceFrame();
+    if (frame > 0) {
+      line(100 + 30 * (frame - 1), 200, 110 + 30 * (frame - 1), 200);
+      glideCarErased(0);
+    }
+    line(100 + 30 * frame, 200, 110 + 30 * frame, 200);
+    glideCarDrawn(0, 100 + 30 * frame, 200, 110 + 30 * frame, 200);
+    presentFrame();
+  }
+  setGlideListener(nullptr);
+  setFrameRate(0);
+  // Each picture shows the car at or after the one before, and never beyond
+  // the race's latest pose; most lie between two race poses.
+  int between = 0;
+  for (size_t i = 1; i < carPictures.size(); ++i) {
+    ASSERT_TRUE(carPictures[i].shown);
+    EXPECT_GE(carPictures[i].x1, carPictures[i - 1].x1) << "picture " << i;
+    EXPECT_LE(carPictures[i].x1, 100 + 30 * (FRAMES - 1));
+    if ((carPictures[i].x1 - 100) % 30 != 0) ++between;
+  }
+  EXPECT_GE(between, FRAMES - 2) << "pictures in " << carPictures.size();
+  // The framebuffer is the race's own: the car where the last frame put it.
+  EXPECT_EQ(screenPixel(100 + 30 * (FRAMES - 1) + 5, 200), 14);
+  EXPECT_EQ(screenPixel(100 + 30 * (FRAMES - 2) + 5, 200), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowShows,

@@ -37,7 +37,7 @@ void printFreeLine(const char* prefix, const char* line) {
   while (line[length] != '\0' && line[length] != '\n' && length + 1 < sizeof text) ++length;
   std::memcpy(text, line, length);
   text[length] = '\0';
-  conWrite(text);
+  conWriteOutside(text);
 }
 
 void printProblem(const TrackFinding& finding) { conPrintf("\n  problem: %s", finding.text); }

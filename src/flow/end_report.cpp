@@ -21,7 +21,7 @@ void printEndReport(float framesPerSecond, char trackDigit) {
   conPrintf("\nComputerleistung:  %d Bilder pro Sekunde", static_cast<int>(framesPerSecond));
   conPrintf("\n\nBahn %c:  ", trackDigit);
   // The closing text is the user's own: printed literally, '%' included.
-  conWrite(sectionCursor);
+  conWriteOutside(sectionCursor);
   // Widened so that no length can overflow the rounding; the result is the same.
   long long metres = (static_cast<long long>(track.totalLength) + 500) / 1000;
   conPrintf("\nGesamt - Streckenl\x84nge:  ca. %lldm\n", metres);

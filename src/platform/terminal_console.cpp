@@ -325,6 +325,28 @@ void writeConverted(const char* text, size_t length) {
   noteOutput();
 }
 
+// A track file's text: on a terminal its control codes show as the glyphs
+// the PC's screen showed for them, so that no escape sequence of a file
+// reaches the terminal. Elsewhere the bytes stay as they are.
+void writeOutside(const char* text, size_t length) {
+  if (term.onTextScreen || !stdoutIsTerminal()) {
+    writeConverted(text, length);
+    return;
+  }
+  size_t from = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 || byte == '\n') continue;
+    writeConverted(text + from, i - from);
+    char out[4];
+    std::fwrite(out, 1, cp437GlyphToUtf8(byte, out), stdout);
+    noteOutput();
+    term.lineOpen = true;
+    from = i + 1;
+  }
+  writeConverted(text + from, length - from);
+}
+
 void terminalKeyPoll(int mayWait) {
   if (stdinIsTerminal()) {
     pollTerminal(mayWait);
@@ -373,6 +395,7 @@ int terminalOutputError() { return term.outputError; }
 
 constexpr ConsoleDriver TERMINAL_CONSOLE = {
     .write = writeConverted,
+    .writeOutside = writeOutside,
     .clearScreen = terminalClearScreen,
     .clearToEndOfLine = terminalClearToEndOfLine,
     .writeErrorLine = terminalWriteErrorLine,

@@ -67,6 +67,15 @@ void conPrintf(const char* format, ...) {
 
 void conWrite(const char* text) { writeBytes(text, std::strlen(text)); }
 
+void conWriteOutside(const char* text) {
+  if (console.quiet) return;
+  if (driver().writeOutside == nullptr) {
+    conWrite(text);
+    return;
+  }
+  driver().writeOutside(text, std::strlen(text));
+}
+
 void conPutc(int ch) {
   const char byte = static_cast<char>(ch);
   writeBytes(&byte, 1);

@@ -15,11 +15,17 @@ void clreol();
 void conPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes a code page 437 text literally: no format, '%' and '\' stay as they are.
 void conWrite(const char* text);
-// A quiet spell: while it lasts, conPrintf, conWrite and conPutc write
+// A quiet spell: while it lasts, conPrintf, conWrite(Outside) and conPutc write
 // nothing. The track builder reads and lays out its draft with the game's
 // reader and geometry after every edit; their dots and messages belong to
 // the game's screen, not the builder's.
 void setConsoleQuiet(bool quiet);
+// Writes a text from outside the program (a track database's lines) as
+// conWrite does, except that on a terminal every control byte but the line
+// feed shows as its code page 437 glyph: a file must not move the cursor,
+// retitle or reprogram the terminal. A file or a pipe gets the bytes as
+// they are, as ls does; the window's text screen draws glyphs anyway.
+void conWriteOutside(const char* text);
 // The byte that rings the bell instead of showing a sign.
 constexpr int BELL = 7;
 // Writes one byte to standard output (BELL also rings).

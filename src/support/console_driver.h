@@ -16,6 +16,9 @@ using ClockSource = int32_t (*)();
 struct ConsoleDriver {
   // Code page 437 bytes as the program wrote them (the bell among them).
   void (*write)(const char* text, size_t length) = nullptr;
+  // Code page 437 bytes from outside the program, whose control codes must
+  // not act on a terminal; nullptr: as write.
+  void (*writeOutside)(const char* text, size_t length) = nullptr;
   void (*clearScreen)() = nullptr;
   void (*clearToEndOfLine)() = nullptr;
   // One whole line for the error stream, its line break included.

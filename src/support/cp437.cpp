@@ -24,6 +24,14 @@ constexpr uint16_t UPPER_HALF[128] = {
 
 constexpr uint32_t HOUSE = 0x2302;  // the glyph of 0x7F
 
+// The glyphs of the control codes 0x00 to 0x1F.
+constexpr uint16_t CONTROL_GLYPHS[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+};
+
 }  // namespace
 
 uint32_t cp437ToUnicode(unsigned char byte) {
@@ -32,8 +40,11 @@ uint32_t cp437ToUnicode(unsigned char byte) {
   return byte;
 }
 
-size_t cp437ToUtf8(unsigned char byte, char out[4]) {
-  uint32_t cp = cp437ToUnicode(byte);
+uint32_t cp437GlyphToUnicode(unsigned char byte) { return byte < 0x20 ? CONTROL_GLYPHS[byte] : cp437ToUnicode(byte); }
+
+namespace {
+
+size_t codePointToUtf8(uint32_t cp, char out[4]) {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
     return 1;
@@ -48,6 +59,12 @@ size_t cp437ToUtf8(unsigned char byte, char out[4]) {
   out[2] = static_cast<char>(0x80 | (cp & 0x3F));
   return 3;
 }
+
+}  // namespace
+
+size_t cp437ToUtf8(unsigned char byte, char out[4]) { return codePointToUtf8(cp437ToUnicode(byte), out); }
+
+size_t cp437GlyphToUtf8(unsigned char byte, char out[4]) { return codePointToUtf8(cp437GlyphToUnicode(byte), out); }
 
 std::string cp437TextToUtf8(const char* text) {
   std::string utf8;

@@ -14,6 +14,13 @@ uint32_t cp437ToUnicode(unsigned char byte);
 // and returns its length.
 size_t cp437ToUtf8(unsigned char byte, char out[4]);
 
+// The glyph the PC's screen showed for a byte, control codes included
+// (0x1B is the arrow U+2190, 0x07 the bullet U+2022; 0 a blank).
+uint32_t cp437GlyphToUnicode(unsigned char byte);
+
+// The UTF-8 form of that glyph (at most 3 bytes) and its length.
+size_t cp437GlyphToUtf8(unsigned char byte, char out[4]);
+
 // The UTF-8 form of a NUL-terminated code page 437 text.
 std::string cp437TextToUtf8(const char* text);
 

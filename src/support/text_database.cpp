@@ -1,6 +1,7 @@
 #include "support/text_database.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@ constexpr char END_OF_DATA = 0x1A;  // Ctrl-Z, also the marker behind the valid 
 constexpr char LINE_FEED = '\n';
 constexpr char CARRIAGE_RETURN = '\r';
 constexpr char LINE_WITHOUT_CRLF[] = "Zeile ohne CRLF-Abschl.";
+constexpr char NO_FILE[] = "keine Datei";
 
 // The window survives a load so that a second load reuses it.
 char* window = nullptr;
@@ -41,6 +43,23 @@ void fillWindow(Loader* ld) {
     ld->valid += static_cast<int>(got);
   }
   window[ld->valid] = END_OF_DATA;
+}
+
+// Opened without waiting: a FIFO without a writer would block the open for
+// good. Only a file or a device is read: a FIFO or a socket is refused (a
+// directory fails at its first read).
+int openDatabase(const char* path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) errorReport("open", nullptr, ERR_FILE | ERR_NOT_FOUND);
+  struct stat file;
+  if (fstat(fd, &file) == 0 && (S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode))) {
+    close(fd);
+    errno = ENOTSUP;
+    errorReport("open", NO_FILE, ERR_FILE);
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
 }
 
 void skipPreamble(Loader* ld) {
@@ -121,8 +140,7 @@ TextDatabase loadTextDatabase(const char* path, int16_t maxSections) {
 
   static Loader ld;
   ld = Loader{};
-  ld.fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (ld.fd < 0) errorReport("open", nullptr, ERR_FILE | ERR_NOT_FOUND);
+  ld.fd = openDatabase(path);
 
   fillWindow(&ld);
   skipPreamble(&ld);

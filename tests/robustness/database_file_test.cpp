@@ -94,6 +94,20 @@ TEST(DatabaseFile, DirectoryIsReportedAsAFailedRead) {
   EXPECT_NE(result.err.find("-: Is a directory"), std::string::npos) << result.err;
 }
 
+// A FIFO is no database (without a writer its open waited for one for
+// good): refused at once, in the report of a failed open.
+TEST(DatabaseFile, AFifoIsRefusedWithoutWaiting) {
+  ProgramDirectory dir(false);
+  ASSERT_EQ(mkfifo(dir.databasePath().c_str(), 0600), 0);
+  ProgramRun run = dir.run(StandardInput::Closed);
+  run.timeLimitSeconds = 10;
+  const ProgramResult result = runTavo(run);
+  ASSERT_FALSE(result.timedOut) << "the open waited for a writer";
+  expectReport(result, "Tl - open");
+  EXPECT_NE(result.out.find(">keine Datei<"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("-: Operation not supported"), std::string::npos) << result.err;
+}
+
 TEST(DatabaseFile, UnreadableIsReportedWithTheSystemsReason) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
   ProgramDirectory dir;

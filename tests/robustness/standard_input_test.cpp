@@ -59,26 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Inputs, InputEndsAt,
 
 // With standard input closed, the database took its descriptor number, and
 // the error report read the rest of a faulty database as its keys. A
-// database on a pipe whose writer stays shows it: the report waited there
-// for ever instead of ending at the end of standard input.
+// database that never ends shows it (a device of zeros: no section mark,
+// and never an E): the report waited there for ever instead of ending at
+// the end of standard input.
 TEST(ClosedStandardInput, ErrorReportDoesNotReadTheDatabaseAsKeys) {
   ProgramDirectory dir(false);
-  ASSERT_EQ(mkfifo(dir.databasePath().c_str(), 0600), 0);
-  // Read and write: this end never blocks, and it keeps a writer present.
-  int writer = open(dir.databasePath().c_str(), O_RDWR | O_NONBLOCK);
-  ASSERT_GE(writer, 0);
-  // More than the read window, so that the load fails ("z3") with bytes
-  // still waiting in the pipe.
-  std::string bytes = "@Tr1\r\n" + std::string(3100, 'x');
-  ASSERT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   ProgramRun run = dir.run(StandardInput::Closed);
+  run.argv.insert(run.argv.end(), {"--database", "/dev/zero"});
   run.timeLimitSeconds = 10;
   ProgramResult result = runTavo(run);
-  close(writer);
   ASSERT_FALSE(result.timedOut) << "the report waited for keys from the database";
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("Fehler bei Programmstelle: Tl - z3"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Fehler bei Programmstelle: Tl - z1"), std::string::npos) << result.out;
   EXPECT_TRUE(endsWith(result.out, ABORT_LINE)) << result.out;
 }
 

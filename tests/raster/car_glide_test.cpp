@@ -108,9 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Fractions, CarGlideBetween,
                                            BetweenCase{"half", 0.5, {20, 100, 33, 107}, {16, 106, 29, 113}},
                                            BetweenCase{"end", 1.0, {30, 100, 43, 110}, {20, 106, 33, 116}},
                                            BetweenCase{"beyond", 1.7, {30, 100, 43, 110}, {20, 106, 33, 116}}),
-                         [](const ::testing::TestParamInfo<BetweenCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<BetweenCase>& p) { return std::string(p.param.name); });
 
 // A car that shows in only one of the two frames, or was put back to the
 // start between them, stays as the race drew it; the other car glides.
@@ -146,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StillCase{"goes_under_the_cover", Pose{10, 100, 22, 100}, std::nullopt, false},
                       StillCase{"comes_out_from_under_it", std::nullopt, Pose{30, 100, 42, 100}, false},
                       StillCase{"put_back_to_the_start", Pose{300, 300, 312, 300}, Pose{10, 100, 22, 100}, true}),
-    [](const ::testing::TestParamInfo<StillCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StillCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CarGlide, NothingGlidesOnceTheScreenIsClearedOrNoCarMoves) {
   move(0, Pose{10, 100, 22, 104});

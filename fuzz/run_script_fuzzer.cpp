@@ -22,6 +22,7 @@ std::string writeScript(const RunScript& s) {
   if (s.pace != 0) text += "pace " + std::to_string(s.pace) + "\n";
   if (s.endFrame >= 0) text += "end " + std::to_string(s.endFrame) + "." + std::to_string(s.endLane) + "\n";
   if (s.logLanes) text += "log lanes\n";
+  if (s.startFrame != 0) text += "start " + std::to_string(s.startFrame) + "\n";
   if (!s.promptKeys.empty()) text += "keys" + keyTokens(s.promptKeys) + "\n";
   for (const ScriptKey& k : s.keys) {
     text += "at " + std::to_string(k.frame) + "." + std::to_string(k.lane) + " " + scriptKeyToken(k.code) + "\n";
@@ -33,7 +34,8 @@ std::string writeScript(const RunScript& s) {
 }
 
 bool sameScript(const RunScript& a, const RunScript& b) {
-  if (a.clockFrames != b.clockFrames || a.pace != b.pace || a.logLanes != b.logLanes) return false;
+  if (a.clockFrames != b.clockFrames || a.pace != b.pace || a.logLanes != b.logLanes || a.startFrame != b.startFrame)
+    return false;
   if (a.endFrame != b.endFrame || (a.endFrame >= 0 && a.endLane != b.endLane)) return false;
   if (a.promptKeys != b.promptKeys || a.keys.size() != b.keys.size() || a.seconds.size() != b.seconds.size()) {
     return false;
@@ -68,7 +70,9 @@ void checkScript(const RunScript& s) {
   // The clock never goes back as the frames go on; its count may wrap, so
   // only the difference tells.
   int32_t previous = scriptSecondAt(s, 0);
-  for (int32_t frame : {1, 2, 59, 60, 61, 1000, SCRIPT_MAX_FRAME / 2, SCRIPT_MAX_FRAME}) {
+  // (Steps of less than 2^31 seconds each, across the 32-bit frame count.)
+  for (int64_t frame : {int64_t{1}, int64_t{2}, int64_t{59}, int64_t{60}, int64_t{61}, int64_t{1000},
+                        int64_t{INT32_MAX}, INT32_MAX + int64_t{1}, 2 * int64_t{INT32_MAX}}) {
     int32_t now = scriptSecondAt(s, frame);
     if (s.seconds.empty() && wrapSub32(now, previous) < 0) std::abort();
     previous = now;

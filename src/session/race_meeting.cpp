@@ -35,7 +35,7 @@ MeetingTotals meetingTotals(const RaceOfTheRun& firstHeat, const RaceOfTheRun& s
       totals.laps[d] += laps;
       totals.frames[d] += times.crossings.back() - run.startFrame;
       for (size_t k = 1; k < times.crossings.size(); ++k) {
-        const int32_t lap = times.crossings[k] - times.crossings[k - 1];
+        const int64_t lap = times.crossings[k] - times.crossings[k - 1];
         if (totals.bestLapFrames[d] < 0 || lap < totals.bestLapFrames[d]) totals.bestLapFrames[d] = lap;
       }
     }

@@ -77,12 +77,12 @@ std::string hundredthsText(int32_t hundredths) {
 RaceSummary summariseRace(const RaceOfTheRun& run, int32_t rate) {
   RaceSummary s;
   for (int lane = 0; lane < 2; ++lane) {
-    const std::vector<int32_t>& c = run.lanes[lane].crossings;
+    const std::vector<int64_t>& c = run.lanes[lane].crossings;
     LaneSummary& out = s.lanes[lane];
     out.laps = run.lanes[lane].completedLaps();
-    int32_t bestFrames = -1;
+    int64_t bestFrames = -1;
     for (int k = 1; k <= out.laps; ++k) {
-      const int32_t frames = c[static_cast<size_t>(k)] - c[static_cast<size_t>(k - 1)];
+      const int64_t frames = c[static_cast<size_t>(k)] - c[static_cast<size_t>(k - 1)];
       out.lapHundredths.push_back(framesToHundredths(frames, rate));
       if (bestFrames < 0 || frames < bestFrames) bestFrames = frames;
     }
@@ -97,7 +97,7 @@ RaceSummary summariseRace(const RaceOfTheRun& run, int32_t rate) {
     s.gapLap = o.completedLaps() < w.completedLaps() ? o.completedLaps() : w.completedLaps();
     const size_t k = static_cast<size_t>(s.gapLap);
     s.gapFrames = o.crossings[k] - w.crossings[k];
-    s.gapHundredths = framesToHundredths(s.gapFrames < 0 ? -static_cast<int64_t>(s.gapFrames) : s.gapFrames, rate);
+    s.gapHundredths = framesToHundredths(s.gapFrames < 0 ? -s.gapFrames : s.gapFrames, rate);
   }
   // Both tenth laps in one frame: the race loop counts the left lane's
   // first, but neither car was ahead of the other by a frame.
@@ -187,7 +187,7 @@ LaneBest playersBest(const RaceOfTheRun& run, int16_t lane) {
   const RaceLaneTimes& times = run.lanes[lane];
   if (times.computer) return best;
   for (size_t k = 1; k < times.crossings.size(); ++k) {
-    const int32_t lap = times.crossings[k] - times.crossings[k - 1];
+    const int64_t lap = times.crossings[k] - times.crossings[k - 1];
     if (best.lapFrames < 0 || lap < best.lapFrames) best.lapFrames = lap;
   }
   if (run.finished && times.completedLaps() >= RACE_LAPS && run.startFrame >= 0)
@@ -205,7 +205,7 @@ void retireOldestRace() {
   ++results.racesBefore;
   std::vector<bool> holds(results.recordHolders.size(), false);
   for (int16_t lane = 0; lane < 2; ++lane) {
-    int32_t bestLap = -1, bestRace = -1;
+    int64_t bestLap = -1, bestRace = -1;
     size_t lapAt = 0, raceAt = 0;
     for (size_t i = 0; i < results.recordHolders.size(); ++i) {
       const LaneBest best = playersBest(results.recordHolders[i], lane);

@@ -14,7 +14,7 @@ struct RaceLaneTimes {
   bool computer = false;
   // Frames in which the car crossed the counting point; the first (0 laps)
   // comes just after the start signal, each later one completes a lap.
-  std::vector<int32_t> crossings;
+  std::vector<int64_t> crossings;
   int completedLaps() const { return crossings.empty() ? 0 : static_cast<int>(crossings.size()) - 1; }
 };
 
@@ -24,11 +24,11 @@ struct MeetingTotals {
   int firstRace = 0;    // the number of the first heat's race in the run
   int laps[2] = {0, 0};
   int64_t frames[2] = {0, 0};           // each heat from its start signal to the driver's last completed lap
-  int32_t bestLapFrames[2] = {-1, -1};  // -1: no lap completed
+  int64_t bestLapFrames[2] = {-1, -1};  // -1: no lap completed
 };
 
 struct RaceOfTheRun {
-  int32_t startFrame = -1;  // the frame of the start signal; -1 before it
+  int64_t startFrame = -1;  // the frame of the start signal; -1 before it
   RaceLaneTimes lanes[2];
   bool finished = false;  // a car completed its tenth lap
   int16_t winner = -1;    // the lane whose tenth lap ended the race
@@ -53,7 +53,7 @@ struct RaceSummary {
   bool deadHeat = false;       // both cars completed their tenth lap in the same frame
   int lapsAhead = 0;           // the winner's laps minus the other's
   int gapLap = -1;             // the last lap both completed (0: only the first crossing)
-  int32_t gapFrames = 0;       // how much later the other car completed gapLap; negative: it was there first
+  int64_t gapFrames = 0;       // how much later the other car completed gapLap; negative: it was there first
   int32_t gapHundredths = -1;  // the size of that gap
 };
 
@@ -82,8 +82,8 @@ std::string raceVerdict(const RaceSummary& s, const char* const driver[2]);
 // the 10 laps from the start signal of a finished race; -1 for none, and
 // for the computer, which sets no records.
 struct LaneBest {
-  int32_t lapFrames = -1;
-  int32_t raceFrames = -1;
+  int64_t lapFrames = -1;
+  int64_t raceFrames = -1;
 };
 LaneBest playersBest(const RaceOfTheRun& run, int16_t lane);
 

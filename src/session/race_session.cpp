@@ -24,13 +24,13 @@ struct Session {
   KeySourceKind keys = KeySourceKind::Keyboard;
   RunScript script;  // the script or recording being played
   size_t nextKey = 0;
-  int32_t frame = 0;
+  int64_t frame = 0;  // wide: no run is long enough to overflow it
   bool inRace = false;
   int32_t latchedSecond = 0;  // the clock of the current frame
   bool latched = false;
   // The lane step whose key read comes next or is under way, and whether
   // that read has been made: where an interrupted race's input ended.
-  int32_t keyFrame = 0;
+  int64_t keyFrame = 0;
   int16_t keyLane = 0;
   bool keyReadDone = false;
   // Recording: every line goes to the file as it is made, so a run of any
@@ -42,7 +42,7 @@ struct Session {
   ReplacingFile record;
   int32_t recordedSecond = 0;
   bool haveRecordedSecond = false;
-  int32_t endFrame = -1;
+  int64_t endFrame = -1;
   int16_t endLane = 0;
 };
 
@@ -141,7 +141,9 @@ void recordSecondIfChanged() {
 
 void onRaceBegins() {
   session.inRace = true;
-  session.frame = 0;
+  // A script may have the count start far on, so that a test reaches the
+  // frames of a run of years in moments.
+  session.frame = session.keys == KeySourceKind::Script ? session.script.startFrame : 0;
   // A window opened since the start has put its own key source in place;
   // during a scripted race only the script's keys count.
   if (session.keys == KeySourceKind::Script) setKeySource(scriptKeyPoll);
@@ -164,7 +166,7 @@ bool inputEnded(int16_t lane) {
   const RunScript& s = session.script;
   if (s.endFrame >= 0) return session.frame > s.endFrame || (session.frame == s.endFrame && lane >= s.endLane);
   if (session.nextKey < s.keys.size()) return false;
-  const int32_t lastFrame = s.keys.empty() ? 0 : s.keys.back().frame;
+  const int64_t lastFrame = s.keys.empty() ? 0 : s.keys.back().frame;
   return session.frame > lastFrame;
 }
 
@@ -208,8 +210,8 @@ void onKeyRead(int code, int16_t lane) {
 void onLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t endsRace) {
   if (laneMessageListener != nullptr) laneMessageListener({session.frame, lane, colourCode, endsRace, text});
   if (session.script.logLanes)
-    std::fprintf(stderr, "frame %d lane %d colour %d%s: %s\n", session.frame, lane, colourCode,
-                 endsRace ? " ends the race" : "", text);
+    std::fprintf(stderr, "frame %lld lane %d colour %d%s: %s\n", static_cast<long long>(session.frame), lane,
+                 colourCode, endsRace ? " ends the race" : "", text);
 }
 
 void recordEnd() { recordLine("end " + std::to_string(session.endFrame) + "." + std::to_string(session.endLane)); }
@@ -248,12 +250,14 @@ void finishRecording() {
 // told at once and no played session is lost for it; the header is written
 // at once too, so that even a run killed at its start leaves a script.
 // A failure is only returned: the caller tells it.
-bool startRecording(const char* path, const std::vector<int16_t>& promptKeys, std::string& error) {
+bool startRecording(const char* path, const std::vector<int16_t>& promptKeys, int64_t startFrame, std::string& error) {
   std::string header = "# tavo session recording: replay with tavo --replay FILE\nclock 0\n";
   // The frames per second of the session's time: the pace, or the virtual
   // clock of a script played while recording, so that a replay counts the
   // same times.
   header += "pace " + std::to_string(raceResultsRate()) + "\n";
+  // A played script's count of frames, so that its keys meet the same frames.
+  if (startFrame > 0) header += "start " + std::to_string(startFrame) + "\n";
   // A played script's keys go straight into the queue, past the terminal
   // that the recorder watches; without them its recording replayed a run
   // that never chose a track.
@@ -357,7 +361,8 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   setFrameRate(rate);
   beginRaceResults(timingRate(playPath != nullptr ? &script : nullptr));
   if (settings.recordPath != nullptr) {
-    if (!startRecording(settings.recordPath, playPath != nullptr ? script.promptKeys : std::vector<int16_t>{}, error)) {
+    if (!startRecording(settings.recordPath, playPath != nullptr ? script.promptKeys : std::vector<int16_t>{},
+                        playPath != nullptr ? script.startFrame : 0, error)) {
       session = Session{};
       return false;
     }
@@ -384,7 +389,7 @@ void finishRaceSession() {
   session.latched = false;
 }
 
-int32_t sessionFrame() { return session.frame; }
+int64_t sessionFrame() { return session.frame; }
 
 void setSessionRealClock(ClockSource source) { realClock = source != nullptr ? source : monotonicSeconds; }
 

@@ -38,7 +38,7 @@ void finishRaceSession();
 void setSessionRealClock(ClockSource source);
 
 // Frames begun in the race loop so far (0 before the first).
-int32_t sessionFrame();
+int64_t sessionFrame();
 
 // Each lane message shown during a session, as it is shown, goes to the
 // listener (tests follow the race so); the session keeps none of them, so a

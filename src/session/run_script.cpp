@@ -71,7 +71,7 @@ bool parseKey(const std::string& token, std::vector<int16_t>& codes) {
 }
 
 // "F" or "F.L" with L 0 or 1.
-bool parseFrameAndLane(const std::string& text, int32_t& frame, int16_t& lane) {
+bool parseFrameAndLane(const std::string& text, int64_t& frame, int16_t& lane) {
   const size_t dot = text.find('.');
   int64_t value = 0;
   lane = 0;
@@ -81,7 +81,7 @@ bool parseFrameAndLane(const std::string& text, int32_t& frame, int16_t& lane) {
     lane = static_cast<int16_t>(laneText[0] - '0');
   }
   if (!parseNumber(text.substr(0, dot), 0, SCRIPT_MAX_FRAME, value)) return false;
-  frame = static_cast<int32_t>(value);
+  frame = value;
   return true;
 }
 
@@ -126,13 +126,19 @@ bool parseLine(const std::vector<std::string>& t, RunScript& script, std::string
       return what = "end needs a frame (F or F.L)", false;
     return true;
   }
+  if (word == "start") {
+    if (t.size() != 2 || !parseNumber(t[1], 0, SCRIPT_MAX_FRAME - 1, value))
+      return what = "start needs the frame the race loop counts on from", false;
+    script.startFrame = value;
+    return true;
+  }
   if (word == "second") {
     int64_t second = 0;
     if (t.size() != 3 || !parseNumber(t[1], 0, SCRIPT_MAX_FRAME, value) ||
         !parseNumber(t[2], INT32_MIN, INT32_MAX, second))
       return what = "second needs a frame and a second", false;
     if (script.seconds.size() >= SCRIPT_MAX_SECONDS) return what = "too many second lines", false;
-    script.seconds.push_back({static_cast<int32_t>(value), static_cast<int32_t>(second)});
+    script.seconds.push_back({value, static_cast<int32_t>(second)});
     return true;
   }
   if (word == "log") {
@@ -235,16 +241,17 @@ bool parseRunScript(const unsigned char* data, size_t size, RunScript& script, s
   return parsed;
 }
 
-int32_t scriptSecondAt(const RunScript& script, int32_t frame) {
+int32_t scriptSecondAt(const RunScript& script, int64_t frame) {
   ScriptSecond base = {0, SCRIPT_START_SECOND};
   // The last line at or before the frame: seconds are sorted, equal frames keep their order.
   auto after = std::upper_bound(script.seconds.begin(), script.seconds.end(), frame,
-                                [](int32_t f, const ScriptSecond& s) { return f < s.frame; });
+                                [](int64_t f, const ScriptSecond& s) { return f < s.frame; });
   if (after != script.seconds.begin()) base = *(after - 1);
   if (script.clockFrames <= 0 || frame < base.frame) return base.second;
   // The count wraps at the end of the 32-bit range as the real clock's
   // seconds would; the race compares only differences.
-  return wrapAdd32(base.second, (frame - base.frame) / script.clockFrames);
+  // (Seconds past 32 bits wrap too: the conversion keeps their low bits.)
+  return wrapAdd32(base.second, static_cast<int32_t>((frame - base.frame) / script.clockFrames));
 }
 
 std::string scriptKeyToken(int code) {

@@ -11,33 +11,36 @@
 // Limits that keep a script's memory bounded, well above what the program
 // itself writes: a recording has a clock line for every second of play and
 // a line for every key, so a year of play stays within them (a clock line
-// and a key take 8 bytes each in memory). The text is read line by line,
+// and a key take 16 bytes each in memory). The text is read line by line,
 // never whole: a file is refused at its first line that is wrong or longer
 // than a line can be, at the cost of that line.
 constexpr size_t SCRIPT_MAX_LINE = 4096;
 constexpr size_t SCRIPT_MAX_KEYS = 1u << 24;
 constexpr size_t SCRIPT_MAX_SECONDS = 1u << 25;
-constexpr int32_t SCRIPT_MAX_FRAME = INT32_MAX;
+// Frames are counted in 64 bits: at 99 frames per second 2^31 of them go
+// by in 251 days; a script names up to 12 digits.
+constexpr int64_t SCRIPT_MAX_FRAME = 999999999999;
 constexpr int32_t SCRIPT_MAX_CLOCK_FRAMES = 100000;
 constexpr int32_t SCRIPT_MAX_PACE = 1000;
 // The second the virtual clock reads before its first "second" line.
 constexpr int32_t SCRIPT_START_SECOND = 1000000;
 
 struct ScriptKey {
-  int32_t frame;  // frame of the race loop, 1 for the first
+  int64_t frame;  // frame of the race loop, 1 for the first
   int16_t lane;   // the lane step whose key read may take it first (0 or 1)
   int16_t code;   // 0..255, as getch returns it
 };
 
 struct ScriptSecond {
-  int32_t frame;   // from this frame on (0: before the first frame)
+  int64_t frame;   // from this frame on (0: before the first frame)
   int32_t second;  // the clock reads this
 };
 
 struct RunScript {
   int32_t clockFrames = 60;  // one virtual second every this many frames; 0: only "second" lines
   int32_t pace = 0;          // frames per second the session was paced at (recordings); 0: not given
-  int32_t endFrame = -1;     // the input ends at this frame's key read of endLane; -1: after the last key
+  int64_t endFrame = -1;     // the input ends at this frame's key read of endLane; -1: after the last key
+  int64_t startFrame = 0;    // the race loop's first frame is the one after this ("start F")
   int16_t endLane = 0;
   bool logLanes = false;              // print every lane message shown on standard error
   std::vector<int16_t> promptKeys;    // keys before the race loop, in order
@@ -63,7 +66,7 @@ bool runScriptParseBytes(RunScriptParser& parser, const unsigned char* data, siz
 bool runScriptParseEnd(RunScriptParser& parser);
 
 // The second the clock of script reads in frame (0: before the first frame).
-int32_t scriptSecondAt(const RunScript& script, int32_t frame);
+int32_t scriptSecondAt(const RunScript& script, int64_t frame);
 
 // One key code as a script token: the character itself where it is plain
 // and visible, else a name (Esc, Enter, ...) or code:N.

@@ -53,7 +53,7 @@ std::string tooLarge(const std::string& dir) {
   return dir + "/big.txt";
 }
 std::string frameOutOfRange(const std::string& dir) {
-  writeFile(dir + "/s.txt", "at 99999999999 q\n");
+  writeFile(dir + "/s.txt", "at 1000000000000 q\n");
   return dir + "/s.txt";
 }
 
@@ -112,17 +112,30 @@ TEST(Recording, OnADeviceThatTakesNoDataIsRefusedBeforeTheRun) {
   EXPECT_TRUE(S_ISCHR(after.st_mode)) << "the device is written in place, never replaced";
 }
 
-// What was recorded plays back to the same run.
+// What was recorded plays back to the same run, also when the race loop's
+// frames count past 32 bits (a script starts them there: a run of 251 days
+// at 99 frames per second), where the count once overflowed.
 TEST(Recording, PlaysBackToTheSameReport) {
-  ProgramDirectory dir;
-  writeFile(dir.path + "/s.txt", "keys 1\nat 5 b\nat 30 w\nat 400 Esc\n");
-  ProgramResult recorded = runWith(dir, {"--script", dir.path + "/s.txt", "--record", dir.path + "/rec.txt"});
-  ASSERT_TRUE(recorded.exited) << recorded.err;
-  ASSERT_EQ(recorded.status, 0) << recorded.err;
-  ProgramResult replayed = runWith(dir, {"--replay", dir.path + "/rec.txt"});
-  ASSERT_TRUE(replayed.exited) << replayed.err;
-  EXPECT_EQ(replayed.status, 0) << replayed.err;
-  EXPECT_EQ(replayed.out, recorded.out);
+  const struct {
+    const char* name;
+    int64_t start;
+  } cases[] = {{"from the first frame", 0}, {"across 2^31", INT32_MAX - 200}, {"past 2^32", (int64_t{1} << 32) + 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramDirectory dir;
+    const auto at = [&](int64_t frame) { return std::to_string(c.start + frame); };
+    writeFile(dir.path + "/s.txt", "keys 1\nstart " + std::to_string(c.start) + "\nat " + at(2) + " b\nat " + at(180) +
+                                       " w\nat " + at(180) + ".1 o\nat " + at(1500) + " Esc\n");
+    ProgramResult recorded = runWith(dir, {"--script", dir.path + "/s.txt", "--record", dir.path + "/rec.txt"});
+    ASSERT_TRUE(recorded.exited) << recorded.err;
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    EXPECT_NE(recorded.out.find("Runden         2       2"), std::string::npos) << "laps were counted\n"
+                                                                                << recorded.out;
+    ProgramResult replayed = runWith(dir, {"--replay", dir.path + "/rec.txt"});
+    ASSERT_TRUE(replayed.exited) << replayed.err;
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+  }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(RunScript, ErrorsNameTheLine) {
       {"at 0 W\n", "line 1: frames count from 1"},
       {"at 10.2 W\n", "line 1: at needs a frame (F or F.L)"},
       {"at -3 W\n", "line 1: at needs a frame (F or F.L)"},
-      {"at 2147483648 W\n", "line 1: at needs a frame (F or F.L)"},
+      {"at 1000000000000 W\n", "line 1: at needs a frame (F or F.L)"},
       {"at 10 WW\n", "line 1: unknown key 'WW'"},
       {"keys code:256\n", "line 1: unknown key 'code:256'"},
       {"keys ext:0\n", "line 1: unknown key 'ext:0'"},

@@ -305,10 +305,9 @@ TEST_F(ScriptedRace, TheResultsFollowTheLapsFrameByFrame) {
     if (m.endsRace != 0 && last == nullptr) last = &m;
   ASSERT_NE(last, nullptr);
   for (int lane = 0; lane < 2; ++lane) {
-    std::vector<int32_t> lapFrames;
+    std::vector<int64_t> lapFrames;
     for (const ShownMessage& m : sessionLaneMessages())
-      if (m.lane == lane && lapsOf(m.text) >= 0 && m.frame <= last->frame)
-        lapFrames.push_back(static_cast<int32_t>(m.frame));
+      if (m.lane == lane && lapsOf(m.text) >= 0 && m.frame <= last->frame) lapFrames.push_back(m.frame);
     EXPECT_EQ(r.lanes[lane].crossings, lapFrames) << "lane " << lane;
   }
   EXPECT_TRUE(r.finished);

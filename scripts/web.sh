@@ -7,7 +7,8 @@
 #                           (TAVO_NATIVE, default build-test/tavo): under node, and in
 #                           chromium when it is installed
 #   scripts/web.sh lint     only check the page's JavaScript (web/*.js) with ESLint
-#   scripts/web.sh measure  build, then the page's size and its time to the first frame
+#   scripts/web.sh measure  build, then what the page costs (size, first frame, CPU and
+#                           memory against floor pages of our own: tests/web/measure.js)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-serve}"
@@ -61,6 +62,7 @@ case "$mode" in
     node --test tests/web/web_test.js
     ;;
   measure)
-    TAVO_WEB=build-web node tests/web/first_frame.js
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    TAVO_WEB=build-web node tests/web/measure.js
     ;;
 esac

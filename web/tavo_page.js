@@ -23,17 +23,19 @@
   let scriptText = null;
   const pageTitle = document.title;
 
-  // What the tests read: frames drawn, each picture the canvas held when
-  // its mode changed (the text screen and the graphics take turns), the
-  // console's text, whether the run has ended.
+  // A test may set window.tavoTestHooks before the page loads; the shipped
+  // page has none. screenEnds(canvas, context, textLength) is called before
+  // the canvas changes mode (the text screen and the graphics take turns),
+  // with the length of the text shown when it was the text screen.
+  const hooks = window.tavoTestHooks || null;
+
+  // What the page tells about its run: rectangles put, bells, the console's
+  // text, whether the run has ended.
   const status = {
     runs: 0,
     framesPresented: 0,
     bells: 0,
     firstFrameMs: null,
-    // {width, height, data: [R, G, B, A, ...], textLength}, oldest first; the
-    // text screens among them show the first textLength characters of text
-    screens: [],
     text: '',
     ended: false,
     exitStatus: null,
@@ -112,6 +114,7 @@
   // more; its keys say that the input has ended, so it runs out quickly.
   function makePage() {
     const keys = [];
+    let picture = null;
     const page = {
       active: true,
       released: false,
@@ -133,26 +136,37 @@
         if (page.released) return 'released';
         return keys.length > 0 ? keys.shift() : null;
       },
+      // Resolves when a key waits or the run is let go.
+      keyArrives() {
+        if (page.released || keys.length > 0) return Promise.resolve();
+        return new Promise((resolve) => { page.wake = resolve; });
+      },
+      wake: null,
+      // A key for the run, or the run let go: the waiting program goes on.
+      woken() {
+        const wake = page.wake;
+        page.wake = null;
+        if (wake !== null) wake();
+      },
       canPresent() { return true; },
       open(width, height) {
         if (!page.active) return;
-        if (page.shown) {
-          const image = context.getImageData(0, 0, canvas.width, canvas.height);
-          status.screens.push({
-            width: canvas.width, height: canvas.height, data: Array.from(image.data), textLength: page.textShownLength,
-          });
-        }
+        if (page.shown && hooks !== null && hooks.screenEnds) hooks.screenEnds(canvas, context, page.textShownLength);
         page.shown = false;
         canvas.width = width;
         canvas.height = height;
         layout();
         canvas.focus();
       },
-      present(rgba, width, height) {
+      // The program's picture lives in its memory (buffer, from byte
+      // offset on); one ImageData over it is kept while it stays there.
+      present(buffer, offset, width, height, x, y, w, h) {
         if (!page.active) return;
-        const image = new ImageData(width, height);
-        image.data.set(rgba);
-        context.putImageData(image, 0, 0);
+        if (picture === null || picture.data.buffer !== buffer || picture.data.byteOffset !== offset ||
+            picture.width !== width || picture.height !== height) {
+          picture = new ImageData(new Uint8ClampedArray(buffer, offset, width * height * 4), width, height);
+        }
+        context.putImageData(picture, 0, 0, x, y, w, h);
         page.shown = true;
         status.framesPresented += 1;
         if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
@@ -178,6 +192,7 @@
     if (current !== null) {
       current.released = true;
       current.active = false;
+      current.woken();
     }
     const page = makePage();
     current = page;
@@ -185,7 +200,6 @@
     status.ended = false;
     status.exitStatus = null;
     status.text = '';
-    status.screens = [];
     status.framesPresented = 0;
     stateText.textContent = userDatabase !== null ? 'own tracks' : '';
     const options = optionsFromUrl();
@@ -231,6 +245,7 @@
     if (event.repeat) return;
     if (current.keys.length >= KEY_QUEUE_MAX) return;
     current.keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey });
+    current.woken();
   });
 
   document.getElementById('file').addEventListener('change', (event) => {

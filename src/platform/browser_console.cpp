@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int KEY_WAIT_MS = 16;        // one frame of the page while a key is awaited
 constexpr double YIELD_AFTER_MS = 50;  // longest time without the browser's turn
 
 struct PageConsole {
@@ -59,6 +58,9 @@ EM_JS(int, jsNextKey, (char* buffer, int size), {
   stringToUTF8(key.key, buffer, size);
   return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0);
 });
+// Sleeps until the page has a key for this run or lets it go: a program
+// waiting at the prompt costs nothing meanwhile.
+EM_ASYNC_JS(void, jsWaitForKey, (), { await Module.page.keyArrives(); });
 // clang-format on
 
 void sleepMs(int ms) {
@@ -138,7 +140,8 @@ void pageKeyPoll(int mayWait) {
   flushText();
   pageTakeKeys();
   while (mayWait != 0 && keyQueueEmpty() && !page.released) {
-    sleepMs(KEY_WAIT_MS);
+    jsWaitForKey();
+    page.lastYieldMs = emscripten_get_now();
     pageTakeKeys();
   }
   pageYieldIfDue();

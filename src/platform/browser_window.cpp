@@ -1,6 +1,8 @@
 // The page's canvas behind the presenter door: the framebuffer's indices
-// become RGBA here, once for each frame that changed, and the glue puts
-// them on the canvas, which the page scales to 4:3 with sharp pixels.
+// become RGBA here, only in the rectangles that changed since the last
+// frame, and the glue puts only those rectangles on the canvas (from one
+// picture it keeps over this memory), which the page scales to 4:3 with
+// sharp pixels. Nothing changed, nothing is drawn.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/browser_page.h"
+#include "platform/changed_bands.h"
 #include "platform/window.h"
 #include "platform/window_title.h"
 #include "raster/graphics_state.h"
@@ -26,7 +29,7 @@ struct Canvas {
   int paletteDriver = -1;
   uint32_t rgba[16] = {};        // the palette as the canvas's bytes R, G, B, A
   std::vector<uint8_t> shown;    // the indices on the canvas now
-  std::vector<uint32_t> pixels;  // their colours
+  std::vector<uint32_t> pixels;  // their colours, the whole picture the glue puts from
 };
 
 Canvas canvas;
@@ -37,8 +40,10 @@ std::string gameTitle = "tavo";  // what the game said, after the page's own not
 // clang-format off
 EM_JS(int, jsCanPresent, (), { return Module.page.canPresent() ? 1 : 0; });
 EM_JS(void, jsOpen, (int width, int height), { Module.page.open(width, height); });
-EM_JS(void, jsPresent, (const uint32_t* rgba, int width, int height),
-      { Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
+// The glue keeps one picture over the pixels (made again only when the
+// memory grows or the size changes) and puts the rectangle from it.
+EM_JS(void, jsPresent, (const uint32_t* rgba, int width, int height, int x, int y, int w, int h),
+      { Module.page.present(HEAPU8.buffer, rgba, width, height, x, y, w, h); });
 EM_JS(void, jsClose, (), { Module.page.close(); });
 EM_JS(void, jsTitle, (const char* utf8), { Module.page.title(UTF8ToString(utf8)); });
 EM_JS(void, jsDownload, (const char* path, const char* name), {
@@ -56,8 +61,22 @@ void takeColours() {
   canvas.paletteDriver = gfx.driver;
 }
 
+// Converts the rectangle's indices into the picture's colours.
+void convert(const Framebuffer& fb, const Band& b) {
+  for (int y = b.y; y < b.y + b.h; ++y) {
+    const size_t row = static_cast<size_t>(y) * fb.width;
+    for (size_t i = row + b.x; i < row + b.x + b.w; ++i) canvas.pixels[i] = canvas.rgba[fb.pixels[i] & 15];
+  }
+}
+
+void putBand(const Framebuffer& fb, const Band& b) {
+  convert(fb, b);
+  jsPresent(canvas.pixels.data(), fb.width, fb.height, b.x, b.y, b.w, b.h);
+}
+
 void draw(bool force) {
   const Framebuffer& fb = gfx.screen;
+  const DirtyBox box = takeDirtyBoxOnScreen(fb);
   if (fb.width <= 0 || fb.height <= 0) return;
   if (gfx.driver != canvas.paletteDriver) {
     takeColours();
@@ -69,11 +88,16 @@ void draw(bool force) {
     canvas.height = fb.height;
     force = true;
   }
-  if (!force && fb.pixels == canvas.shown) return;
-  canvas.shown = fb.pixels;
-  canvas.pixels.resize(fb.pixels.size());
-  for (size_t i = 0; i < fb.pixels.size(); ++i) canvas.pixels[i] = canvas.rgba[fb.pixels[i] & 15];
-  jsPresent(canvas.pixels.data(), fb.width, fb.height);
+  if (force) {
+    canvas.shown = fb.pixels;
+    canvas.pixels.resize(fb.pixels.size());
+    putBand(fb, Band{0, 0, fb.width, fb.height});
+    return;
+  }
+  if (dirtyBoxEmpty(box)) return;
+  Band bands[MAX_BANDS];
+  const int count = changedBands(fb, box, canvas.shown, bands);
+  for (int i = 0; i < count; ++i) putBand(fb, bands[i]);
 }
 
 }  // namespace

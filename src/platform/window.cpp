@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/changed_bands.h"
 #include "platform/display_connection.h"
 #include "platform/dos_keys.h"
 #include "platform/gamepad.h"
@@ -276,80 +277,25 @@ void drawWholeWindow() {
   displayRequestsSent();
 }
 
-// The rectangles of the box whose pixels differ from what the window shows:
-// one per band of changed rows, as wide as the changes in the band. Copies
-// them into the shadow.
-constexpr int MAX_BANDS = 16;
-
-// The first and last column in from..to where two rows differ, eight
-// columns at a time; false when they are the same there.
-bool differingColumns(const uint8_t* now, const uint8_t* before, int from, int to, int& first, int& last) {
-  if (std::memcmp(now + from, before + from, static_cast<size_t>(to - from + 1)) == 0) return false;
-  const auto word = [](const uint8_t* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  };
-  first = from;
-  while (first + 8 <= to + 1 && word(now + first) == word(before + first)) first += 8;
-  while (now[first] == before[first]) ++first;
-  last = to;
-  while (last - 7 >= first && word(now + last - 7) == word(before + last - 7)) last -= 8;
-  while (now[last] == before[last]) --last;
-  return true;
-}
-
-int changedBands(const DirtyBox& box, SDL_Rect* bands) {
-  const Framebuffer& fb = gfx.screen;
-  int count = 0;
-  bool open = false;
-  for (int y = box.top; y <= box.bottom; ++y) {
-    const uint8_t* now = &fb.pixels[static_cast<size_t>(y) * fb.width];
-    uint8_t* before = &win.shown[static_cast<size_t>(y) * fb.width];
-    int first = 0;
-    int last = 0;
-    if (!differingColumns(now, before, box.left, box.right, first, last)) {
-      open = false;
-      continue;
-    }
-    std::memcpy(before + first, now + first, static_cast<size_t>(last - first + 1));
-    if (!open && count < MAX_BANDS) {
-      bands[count++] = {first, y, last - first + 1, 1};
-    } else {
-      // The open band grows; after many scattered changes the last band
-      // grows over the rest.
-      SDL_Rect& b = bands[count - 1];
-      const int right = std::max(b.x + b.w - 1, last);
-      b.x = std::min(b.x, first);
-      b.w = right - b.x + 1;
-      b.h = y - b.y + 1;
-    }
-    open = true;
-  }
-  return count;
-}
-
 // Shows what changed since the last time: only those rectangles are
 // converted and handed to the display; nothing changed, nothing is done.
 void present() {
   win.lastPresentMs = sdl.SDL_GetTicks64();
   win.lastUpdate.clear();
   if (!fetchSurface()) return;
-  const DirtyBox written = takeDirtyBox();
+  const Framebuffer& fb = gfx.screen;
+  const DirtyBox box = takeDirtyBoxOnScreen(fb);
   if (win.needsRedraw) {
     drawWholeWindow();
     return;
   }
-  const Framebuffer& fb = gfx.screen;
-  const DirtyBox box{std::max(written.left, 0), std::max(written.top, 0), std::min(written.right, fb.width - 1),
-                     std::min(written.bottom, fb.height - 1)};
   if (dirtyBoxEmpty(box)) return;
-  SDL_Rect bands[MAX_BANDS];
-  const int count = changedBands(box, bands);
+  Band bands[MAX_BANDS];
+  const int count = changedBands(fb, box, win.shown, bands);
   if (count == 0) return;
   if (SDL_MUSTLOCK(win.surface) && sdl.SDL_LockSurface(win.surface) != 0) return;
   for (int i = 0; i < count; ++i) {
-    const SDL_Rect& b = bands[i];
+    const Band& b = bands[i];
     const SDL_Rect out = convertRect(b.x, b.y, b.x + b.w - 1, b.y + b.h - 1);
     if (out.w > 0 && out.h > 0) win.lastUpdate.push_back(out);
   }

@@ -19,6 +19,7 @@ function runTavoUnderNode(programJs, options) {
       title() {},
       bell() {},
       nextKey() { return 'released'; },  // no keyboard: the input has ended
+      keyArrives() { return Promise.resolve(); },
       canPresent() { return false; },
       open() {},
       present() {},

@@ -144,10 +144,23 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.setViewport({ width: 1024, height: 800 });
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    // Each picture the canvas held when its mode changed:
+    // {width, height, data: [R, G, B, A, ...], textLength}, oldest first; the
+    // text screens among them show the first textLength characters of text.
+    await page.evaluateOnNewDocument(() => {
+      const screens = [];
+      window.tavoTestHooks = {
+        screens,
+        screenEnds(canvas, context, textLength) {
+          const image = context.getImageData(0, 0, canvas.width, canvas.height);
+          screens.push({ width: canvas.width, height: canvas.height, data: Array.from(image.data), textLength });
+        },
+      };
+    });
     await page.goto(base + 'index.html' + (query || ''));
     return page;
   }
-  const status = (page) => page.evaluate(() => window.tavoPage);
+  const status = (page) => page.evaluate(() => ({ ...window.tavoPage, screens: window.tavoTestHooks.screens }));
   const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   async function canvasRgba(page) {
     return page.evaluate(() => {

@@ -23,7 +23,8 @@ enum OptionKind {
   PATH_DATABASE,
   FLAG_WINDOW,
   PATH_TIMINGS,
-  NUMBER_FPS
+  NUMBER_FPS,
+  FLAG_EDIT
 };
 
 struct OptionEntry {
@@ -40,8 +41,10 @@ constexpr OptionEntry OPTIONS[] = {
     {"--no-records", FLAG_NO_RECORDS, false}, {"--database", PATH_DATABASE, true},
     {"--window", FLAG_WINDOW, false},         {"-h", FLAG_HELP, false},
     {"--timings", PATH_TIMINGS, true},        {"--meeting", FLAG_MEETING, false},
-    {"--records", FLAG_RECORDS, false},
+    {"--records", FLAG_RECORDS, false},       {"--edit", FLAG_EDIT, false},
 };
+
+bool isTrackDigit(const char* text) { return text != nullptr && text[0] >= '1' && text[0] <= '9' && text[1] == '\0'; }
 
 // Matches "--name" or "--name=value"; sets *value to what follows '='.
 bool matches(const char* arg, const char* name, const char** value) {
@@ -92,6 +95,17 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       std::snprintf(error, static_cast<size_t>(size), "tavo: unknown option '%s' (see tavo --help)", arg);
       return EXIT_STATUS_USAGE;
     }
+    // --edit takes a track digit, as --edit=N or as the next argument.
+    if (option->kind == FLAG_EDIT) {
+      if (value == nullptr && isTrackDigit(i + 1 < argc ? argv[i + 1] : nullptr)) value = argv[++i];
+      if (value != nullptr && !isTrackDigit(value)) {
+        std::snprintf(error, static_cast<size_t>(size), "tavo: --edit takes a track from 1 to 9");
+        return EXIT_STATUS_USAGE;
+      }
+      o->edit = true;
+      o->editDigit = value != nullptr ? value[0] : '\0';
+      continue;
+    }
     if (!option->takesValue && value != nullptr) {
       std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' takes no value", option->name);
       return EXIT_STATUS_USAGE;
@@ -116,6 +130,7 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       case PATH_SCREENSHOT: o->screenshotPath = value; break;
       case PATH_DATABASE: o->databasePath = value; break;
       case FLAG_WINDOW: o->window = true; break;
+      case FLAG_EDIT: break;
       case PATH_TIMINGS: o->timingsPath = value; break;
       case NUMBER_FPS:
         if (!parseFrameRate(value, &o->framesPerSecond)) {
@@ -156,6 +171,9 @@ const char* frontEndUsage() {
                 "                     (when it is the only argument besides the options, in any place;\n"
                 "                     otherwise VGA is detected)\n"
                 "  --database FILE    race the tracks of FILE instead of the shipped TAVO.GB1\n"
+                "  --edit [N]         build track N (1 to 9; default: the first one free) in the\n"
+                "                     window and save it into your own tracks (--database FILE, else\n"
+                "                     tracks.gb1 in your data folder); its screen lists its keys\n"
                 "  --window           the whole run in the window, the texts too (as when started\n"
                 "                     from a desktop menu, without a terminal)\n"
                 "  --headless         draw into memory only, no window (tests, scripted runs)\n"

@@ -16,6 +16,8 @@ struct FrontEndOptions {
   const char* replayPath;
   const char* screenshotPath;
   const char* databasePath;  // the tracks of this file instead of the shipped database
+  bool edit;                 // the track builder instead of the race (--edit [N])
+  char editDigit;            // the track it opens, '1' to '9'; 0: the first one free
   bool window;               // the whole run in the window, whatever the streams are
   bool unknownOption;        // the error is an argument that is no option: show the usage
   const char* timingsPath;   // when the phases and frames happened (scripts/bench.sh)

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     setBeforeGraphicsClose(writeScreenshot);
   }
   setDatabasePath(options.databasePath);
+  if (options.edit) setTrackEditing(options.editDigit);
   RaceSessionSettings session;
   session.headless = options.headless;
   session.scriptPath = options.scriptPath;

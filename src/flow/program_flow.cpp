@@ -1,6 +1,7 @@
 #include "flow/program_flow.h"
 
 #include "flow/end_report.h"
+#include "flow/track_editing.h"
 #include "flow/track_notes.h"
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
@@ -41,6 +42,8 @@ const char* const SEPARATOR = "\n-----------------------------------------------
 
 void (*beforeGraphicsClose)() = nullptr;
 const char* databaseOverride = nullptr;
+bool editing = false;  // the run is the track builder's
+char editDigit = 0;
 
 struct Entry {
   char trackDigit;
@@ -102,7 +105,13 @@ void setBeforeGraphicsClose(void (*hook)()) { beforeGraphicsClose = hook; }
 
 void setDatabasePath(const char* path) { databaseOverride = path; }
 
+void setTrackEditing(char digit) {
+  editing = true;
+  editDigit = digit;
+}
+
 int runProgram(int argc, char** argv) {
+  if (editing) return runTrackEditing(argc, argv, editDigit, databaseOverride, beforeGraphicsClose);
   clrscr();
   conWrite(INTRODUCTION_TEXT);
   setBreakMode(2);

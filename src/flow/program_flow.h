@@ -12,6 +12,10 @@ void setBeforeGraphicsClose(void (*hook)());
 // shipped TAVO.GB1 beside the program or where it is installed).
 void setDatabasePath(const char* path);
 
+// The run is the track builder's (tavo --edit): digit '1' to '9', or 0 for
+// the first track the user's database does not have.
+void setTrackEditing(char digit);
+
 // The texts of the text screen, as code page 437 bytes.
 extern const char* const INTRODUCTION_TEXT;
 extern const char* const CLOSING_NOTICE_TEXT;

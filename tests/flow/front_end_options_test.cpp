@@ -51,6 +51,26 @@ Parsed parse(const std::vector<std::string>& args) {
 
 class FrontEndOptionsTable : public testing::TestWithParam<OptionsCase> {};
 
+// --edit takes the next argument only when it is a track's digit: an
+// adapter letter after it stays the adapter letter.
+TEST(FrontEndOptions, EditTakesATrackDigitWhenOneFollows) {
+  const struct {
+    std::vector<std::string> args;
+    char digit;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {{"--edit"}, '\0', {}},         {{"--edit", "7"}, '7', {}},       {{"--edit=3", "h"}, '3', {"h"}},
+      {{"--edit", "h"}, '\0', {"h"}}, {{"--edit", "10"}, '\0', {"10"}},
+  };
+  for (const auto& c : cases) {
+    Parsed p = parse(c.args);
+    ASSERT_EQ(p.status, 0) << p.error;
+    EXPECT_TRUE(p.options.edit);
+    EXPECT_EQ(p.options.editDigit, c.digit) << c.args.back();
+    EXPECT_EQ(p.kept, c.kept) << c.args.back();
+  }
+}
+
 TEST_P(FrontEndOptionsTable, Parses) {
   const OptionsCase& c = GetParam();
   Parsed p = parse(c.args);
@@ -93,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "tavo: --window cannot be used with --headless, --script, --replay or --record",
                     {}},
         OptionsCase{"DatabaseMissing", {"--database"}, 2, "tavo: option '--database' needs a value", {}},
+        OptionsCase{"EditTrackZero", {"--edit=0"}, 2, "tavo: --edit takes a track from 1 to 9", {}},
+        OptionsCase{"EditTakesNoWord", {"--edit=v"}, 2, "tavo: --edit takes a track from 1 to 9", {}},
         OptionsCase{"FpsSeparate", {"--fps", "30"}, 0, "", {}, false, 30},
         OptionsCase{"FpsJoined", {"--fps=30", "h"}, 0, "", {"h"}, false, 30},
         OptionsCase{"FpsLowest", {"--fps=2"}, 0, "", {}, false, 2},

@@ -1,0 +1,123 @@
+#include "flow/track_editing.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "builder/builder_screen.h"
+#include "builder/track_draft.h"
+#include "builder/track_edit.h"
+#include "plan/display_setup.h"
+#include "plan/graphics.h"
+#include "plan/plan_coords.h"
+#include "plan/text_strip.h"
+#include "plan/track_drawing.h"
+#include "platform/data_file.h"
+#include "race/race_data.h"
+#include "race/race_loop.h"
+#include "session/race_results.h"
+#include "support/console.h"
+#include "support/program_path.h"
+#include "support/text_database.h"
+#include "track/track.h"
+#include "track/track_geometry.h"
+#include "track/track_section.h"
+
+namespace {
+
+constexpr const char* USER_TRACKS_FILE = "tracks.gb1";
+
+// The builder's state lives as long as the run: it comes back after every
+// race.
+struct Editing {
+  EditState state;
+  std::string savePath;
+};
+
+Editing editing;
+
+bool fileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// The section of digit in the database at path, nullptr when there is none
+// (or no such file).
+const char* sectionIn(const std::string& path, char digit) {
+  if (!fileExists(path)) return nullptr;
+  return findTrackSection(loadTextDatabase(path.c_str(), DATABASE_SECTION_LIMIT), digit);
+}
+
+char firstFreeDigit(const std::string& path) {
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    if (sectionIn(path, digit) == nullptr) return digit;
+  }
+  return '1';
+}
+
+// The track the builder opens: the user's own section, or the shipped one
+// to start from, or a new track.
+TrackDraft openedDraft(const std::string& savePath, char digit, int argc, char** argv) {
+  TrackDraft draft = emptyDraft();
+  const char* section = sectionIn(savePath, digit);
+  if (section == nullptr) section = sectionIn(shippedFilePath(DATABASE_FILE_NAME, argc, argv), digit);
+  if (section != nullptr && draftFromSection(section, &draft)) return draft;
+  return emptyDraft();
+}
+
+// The saved track raced as the game races it; the builder's screen comes
+// back after the race is left.
+void raceSavedTrack(const std::string& savePath, char digit) {
+  const char* section = sectionIn(savePath, digit);
+  if (section == nullptr) return;
+  raceResultsTrack(digit, section);
+  resetTrack();
+  setConsoleQuiet(true);  // the reader's dots belong to the text screen
+  readTrackSection(section);
+  setConsoleQuiet(false);
+  layOutTrack();
+  resetRaceData();
+  cleardevice();
+  drawStatusLine("Rennbahn");
+  drawPlan();
+  runRace();
+}
+
+}  // namespace
+
+std::string userTracksPath(const char* path) {
+  if (path != nullptr) return path;
+  const std::string folder = userDataFolder();
+  return folder.empty() ? "" : folder + "/" + USER_TRACKS_FILE;
+}
+
+int runTrackEditing(int argc, char** argv, char digit, const char* databasePath, void (*beforeClose)()) {
+  editing.savePath = userTracksPath(databasePath);
+  if (editing.savePath.empty()) {
+    std::fprintf(stderr, "tavo: no folder for your own tracks (HOME is not set): use --database FILE\n");
+    return 2;
+  }
+  std::string error;
+  if (databasePath == nullptr && !makeFolders(userDataFolder(), error)) {
+    std::fprintf(stderr, "tavo: %s\n", error.c_str());
+    return 1;
+  }
+  // Without a track named the builder begins a new one, on the first key
+  // the user's database does not have yet.
+  const bool named = digit != 0;
+  if (!named) digit = firstFreeDigit(editing.savePath);
+  editing.state = startEditing(named ? openedDraft(editing.savePath, digit, argc, argv) : emptyDraft());
+  initAngleTable();
+  setupGraphics(adapterLetterFromArgs(argc, argv));
+  const BuilderPlace place{digit, editing.savePath.c_str()};
+  while (runBuilder(&editing.state, place) == BUILDER_RACE) raceSavedTrack(editing.savePath, digit);
+  if (beforeClose != nullptr) beforeClose();
+  cleardevice();
+  closegraph();
+  // Where the track is, and how to race it (the path is the system's text).
+  if (sectionIn(editing.savePath, digit) != nullptr) {
+    conPrintf("\nTr%c: %s\n", digit, editing.state.draft.name);
+    conFlush();
+    std::printf("%s\nrace it with:  tavo --database %s\n", editing.savePath.c_str(), editing.savePath.c_str());
+  }
+  return 0;
+}

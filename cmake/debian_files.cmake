@@ -5,9 +5,11 @@
 # its release, pointing to CHANGELOG.md for the changes. A version that
 # CHANGELOG.md does not list is not packaged.
 #
-# Then the manual pages and the changelogs are compressed as Debian wants
-# them, in every package: gzip -9n, the best compression without a name or
-# time stamp, so that equal inputs give equal bytes.
+# Then, in every package, the programs lose the compilers' notes (the
+# .comment section, which CPack's strip keeps and Debian's drops), and the
+# manual pages and the changelogs are compressed as Debian wants them:
+# gzip -9n, the best compression without a name or time stamp, so that
+# equal inputs give equal bytes.
 set(doc_dir "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/doc/tavo")
 
 if(CPACK_GENERATOR STREQUAL "DEB")
@@ -22,6 +24,11 @@ if(CPACK_GENERATOR STREQUAL "DEB")
        "  * Release ${CPACK_PACKAGE_VERSION}: the changes are listed in CHANGELOG.md.gz.\n\n"
        " -- ${CPACK_PACKAGE_CONTACT}  ${released}\n")
 endif()
+
+file(GLOB programs "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_TAVO_PROGRAM_DIR}/*")
+foreach(program IN LISTS programs)
+  execute_process(COMMAND "${CPACK_TAVO_STRIP}" --remove-section=.comment "${program}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 
 file(GLOB_RECURSE staged "${CPACK_TEMPORARY_DIRECTORY}/*")
 foreach(file IN LISTS staged)

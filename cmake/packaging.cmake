@@ -14,10 +14,13 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "slot-car race track simulation at scale 1
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # What only Debian wants is added in the package's staging tree
-# (cmake/debian_files.cmake): man pages and changelogs compressed, and a
-# changelog in Debian's form made from CHANGELOG.md's entry of this version.
+# (cmake/debian_files.cmake): the programs without the compilers' notes, man
+# pages and changelogs compressed, and a changelog in Debian's form made
+# from CHANGELOG.md's entry of this version.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_files.cmake)
 set(CPACK_TAVO_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(CPACK_TAVO_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_TAVO_STRIP ${CMAKE_STRIP})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

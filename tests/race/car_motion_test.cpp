@@ -153,6 +153,21 @@ TEST_F(CarMotion, ALateralAccelerationOf35500FliesOffInTheSameFrame) {
   EXPECT_EQ(race.startTime[0], 5000 + 1) << "the next second, in the menu";
 }
 
+TEST_F(CarMotion, OnlyMoreThanSeventyMillimetresOfDriftFlyOff) {
+  struct Case {
+    int32_t drift;
+    bool fliesOff;
+  } cases[] = {{70, false}, {71, true}};
+  for (const Case& c : cases) {
+    placeCar(0, 1, 1, 10, 2000);
+    race.cars[0].level = 2;
+    race.cars[0].drift = c.drift;
+    driveCar(0);
+    EXPECT_EQ(race.cars[0].speed == 0, c.fliesOff) << "drift " << c.drift << ", speed " << race.cars[0].speed;
+    EXPECT_EQ(race.cars[0].level == 0, c.fliesOff) << "drift " << c.drift;
+  }
+}
+
 int bells = 0;
 void countBell() { ++bells; }
 

@@ -29,11 +29,12 @@
   // with the length of the text shown when it was the text screen.
   const hooks = window.tavoTestHooks || null;
 
-  // What the page tells about its run: rectangles put, bells, the console's
-  // text, whether the run has ended.
+  // What the page tells about its run: rectangles put, keys the program has
+  // taken, bells, the console's text, whether the run has ended.
   const status = {
     runs: 0,
     framesPresented: 0,
+    keysTaken: 0,
     bells: 0,
     firstFrameMs: null,
     text: '',
@@ -134,7 +135,9 @@
       },
       nextKey() {
         if (page.released) return 'released';
-        return keys.length > 0 ? keys.shift() : null;
+        if (keys.length === 0) return null;
+        status.keysTaken += 1;
+        return keys.shift();
       },
       // Resolves when a key waits or the run is let go.
       keyArrives() {
@@ -201,6 +204,7 @@
     status.exitStatus = null;
     status.text = '';
     status.framesPresented = 0;
+    status.keysTaken = 0;
     stateText.textContent = userDatabase !== null ? 'own tracks' : '';
     const options = optionsFromUrl();
     const args = options.args.slice();

@@ -84,6 +84,14 @@ function textScreenRgba(text) {
   return { width: picture.width, height: picture.height, rgba: rgbaOf(picture) };
 }
 
+// FNV-1a of a picture's bytes: the page computes it of its canvas (its
+// source is handed to the page), the test of the picture it expects.
+function rgbaHash(data) {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 0x01000193) >>> 0;
+  return hash;
+}
+
 function firstDifference(a, b, width) {
   if (a.length !== b.length) return `sizes differ: ${a.length} and ${b.length} bytes`;
   for (let i = 0; i < a.length; ++i) {
@@ -141,6 +149,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
   async function openPage(query) {
     const page = await browser.newPage();
     page.on('pageerror', (error) => { page.failure = error.message; });
+    await page.evaluateOnNewDocument(`window.rgbaHash = ${rgbaHash.toString()};`);
     await page.setViewport({ width: 1024, height: 800 });
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -162,6 +171,23 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
   }
   const status = (page) => page.evaluate(() => ({ ...window.tavoPage, screens: window.tavoTestHooks.screens }));
   const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  // Until the page shows the expected picture (or the time is up).
+  function canvasShows(page, expected, timeout) {
+    return page.waitForFunction((width, height, hash) => {
+      const canvas = document.getElementById('canvas');
+      if (canvas.width !== width || canvas.height !== height) return false;
+      return window.rgbaHash(canvas.getContext('2d').getImageData(0, 0, width, height).data) === hash;
+    }, { timeout, polling: 50 }, expected.width, expected.height, rgbaHash(expected.rgba));
+  }
+  // Presses a key and waits until the program has taken it from the page.
+  async function pressTaken(page, key) {
+    const taken = await page.evaluate(() => window.tavoPage.keysTaken);
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => window.tavoPage.keysTaken > n, { timeout: 30000 }, taken);
+  }
+  // Whether the page reaches a state within ms.
+  const within = (page, ms, predicate, ...args) =>
+    page.waitForFunction(predicate, { timeout: ms, polling: 20 }, ...args).then(() => true, () => false);
   async function canvasRgba(page) {
     return page.evaluate(() => {
       const canvas = document.getElementById('canvas');
@@ -210,18 +236,21 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     const introductionText = textScreenRgba((await status(page)).text);
     assert.strictEqual(firstDifference(introduction.data, introductionText.rgba, introduction.width), null);
     await shot('introduction.png');
-    // Keys that the prompt does not take change nothing.
-    await page.keyboard.press('x');
+    // Keys that the prompt does not take change nothing; a held key is one
+    // press however long it is held (the browser repeats its keydown).
+    await page.keyboard.down('x');
+    await page.keyboard.down('x');
+    await page.keyboard.down('x');
+    await page.keyboard.up('x');
     await page.keyboard.press('0');
     await page.keyboard.press('1');
-    await page.waitForFunction(() => window.tavoPage.framesPresented > 0, { timeout: 30000 });
-    await pause(500);
-    await shot('plan.png');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? 1'), { timeout: 30000 });
+    assert.strictEqual((await status(page)).keysTaken, 3, 'x held, 0 and 1: three keys');
     // The plan, before the race, is the native plan of track 1.
-    const plan = await canvasRgba(page);
     const nativePlan = native(0);
-    assert.deepStrictEqual([plan.width, plan.height], [640, 480]);
-    assert.strictEqual(firstDifference(plan.data, nativePlan.rgba, plan.width), null);
+    await canvasShows(page, { width: 640, height: 480, rgba: nativePlan.rgba }, 30000);
+    await shot('plan.png');
+    const plan = await canvasRgba(page);
 
     // F12: a picture of the screen as a download, the same pixels.
     await page.keyboard.press('F12');
@@ -231,30 +260,34 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     const picture = decodePalettePng(fs.readFileSync(pictureFile));
     assert.strictEqual(firstDifference(Array.from(rgbaOf(picture)), plan.data, plan.width), null);
 
-    // A two-player race: both fast, into the first curve.
-    await page.keyboard.press('b');
-    await pause(3400);  // the start signal comes after three seconds
+    // A two-player race: both fast, into the first curve. The keys count
+    // only from the start signal on: E and P again until both cars have
+    // flown off, each with a beep, too fast for the curve.
+    await pressTaken(page, 'b');
     const before = await canvasRgba(page);
-    await page.keyboard.press('e');
-    await page.keyboard.press('p');
-    await pause(700);
-    const moving = await canvasRgba(page);
-    assert.notStrictEqual(firstDifference(before.data, moving.data, 640), null, 'the cars did not move');
-    // Too fast for the curve: both cars fly off, each with a beep, and wait.
-    await page.waitForFunction(() => window.tavoPage.bells >= 2, { timeout: 15000 });
-    await pause(300);
+    for (let tries = 0; tries < 60 && (await status(page)).bells < 2; ++tries) {
+      await page.keyboard.press('e');
+      await page.keyboard.press('p');
+      await within(page, 500, () => window.tavoPage.bells >= 2);
+    }
+    assert.ok((await status(page)).bells >= 2, 'the cars did not fly off');
     const waiting1 = await canvasRgba(page);
-    await pause(500);
+    assert.notStrictEqual(firstDifference(before.data, waiting1.data, 640), null, 'the cars did not move');
+    // A flown-off car waits: over the frames in which the program takes
+    // a few keys (none of which drives), nothing moves.
+    for (let i = 0; i < 8; ++i) await pressTaken(page, 'x');
     const waiting2 = await canvasRgba(page);
     assert.strictEqual(firstDifference(waiting1.data, waiting2.data, 640), null, 'a flown-off car moved');
     await shot('flown-off.png');
-    // It may drive again from the fourth second after: keep asking until a car moves.
+    // It may drive again from the fourth second after: keep asking until
+    // frame after frame shows a car moving.
     let drivesAgain = false;
-    for (let tries = 0; tries < 20 && !drivesAgain; ++tries) {
-      await page.keyboard.press('w');
-      await page.keyboard.press('o');
+    for (let tries = 0; tries < 40 && !drivesAgain; ++tries) {
+      const shown = (await status(page)).framesPresented;
+      await pressTaken(page, 'w');
+      await pressTaken(page, 'o');
       const a = await canvasRgba(page);
-      await pause(400);
+      if (!(await within(page, 500, (n) => window.tavoPage.framesPresented >= n + 10, shown))) continue;
       const b = await canvasRgba(page);
       drivesAgain = firstDifference(a.data, b.data, 640) !== null;
     }
@@ -262,8 +295,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await shot('again.png');
 
     // Esc twice: back to the menu, then the end of the program and its report.
-    await page.keyboard.press('Escape');
-    await pause(300);
+    await pressTaken(page, 'Escape');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
     const s = await status(page);
@@ -277,6 +309,32 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     assert.strictEqual(firstDifference(report.data, textScreenRgba(s.text).rgba, report.width), null);
     await shot('report.png');
     assert.ok(nativePlan.text.includes('Bahn 1:  Rundkurs'));
+    await page.close();
+  });
+
+  await t.test('the canvas keeps the 4:3 shape of the monitor at any size of the page', async () => {
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    // Wide, tall and square pages; at 1340 x 1000 the largest box (about
+    // 1293 wide) is snapped down to twice the text mode's 640 columns.
+    const sizes = [[1024, 800], [1600, 600], [500, 900], [800, 800], [1340, 1000]];
+    for (const [width, height] of sizes) {
+      await page.setViewport({ width, height });
+      const box = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+        const area = document.getElementById('screen');
+        const canvas = document.getElementById('canvas');
+        resolve({
+          areaWidth: area.clientWidth, areaHeight: area.clientHeight, columns: canvas.width,
+          width: parseFloat(canvas.style.width), height: parseFloat(canvas.style.height),
+        });
+      })));
+      const where = `page ${width} x ${height}: ${JSON.stringify(box)}`;
+      assert.ok(Math.abs(box.width * 3 - box.height * 4) < 4, `not 4:3, ${where}`);
+      assert.ok(box.width <= box.areaWidth && box.height <= box.areaHeight, `larger than the page, ${where}`);
+      const fills = box.width === box.areaWidth || box.height === box.areaHeight;
+      assert.ok(fills || box.width % box.columns === 0, `neither fills nor snapped, ${where}`);
+      if (width === 1340) assert.deepStrictEqual([box.width, box.height], [1280, 960], where);
+    }
     await page.close();
   });
 
@@ -295,8 +353,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await pause(600);
     await page.keyboard.press('o');
     await pause(1200);
-    await page.keyboard.press('Escape');
-    await pause(300);
+    await pressTaken(page, 'Escape');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
     const s = await status(page);
@@ -333,8 +390,9 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     // The frame counted may still be the text screen's, and the race discards
     // the keys waiting when it begins: Esc again until the program has ended.
     for (let tries = 0; tries < 60 && !(await page.evaluate(() => window.tavoPage.ended)); ++tries) {
+      const taken = (await status(page)).keysTaken;
       await page.keyboard.press('Escape');
-      await pause(500);
+      await within(page, 2000, (n) => window.tavoPage.keysTaken > n || window.tavoPage.ended, taken);
     }
     await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
     const s = await status(page);
@@ -350,8 +408,9 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await (await page.$('#file')).uploadFile(empty);
     await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.text.includes('bitte Taste E'),
       { timeout: 30000 });
-    await page.keyboard.press('x');
-    await pause(500);
+    // The report takes x and goes on waiting: it takes the next key too.
+    await pressTaken(page, 'x');
+    await pressTaken(page, 'y');
     assert.strictEqual((await status(page)).ended, false, 'the report did not wait for E');
     await page.keyboard.press('e');
     await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });

@@ -17,6 +17,7 @@
 #include "platform/executable_path.h"
 #include "platform/key_decoder.h"
 #include "platform/platform_doors.h"
+#include "platform/real_time_waits.h"
 #include "platform/wall_clock.h"
 #include "platform/window_text_console.h"
 #include "raster/text_screen.h"
@@ -32,8 +33,9 @@ namespace {
 // Esc feels immediate in a game, long enough for a terminal's burst.
 constexpr int ESCAPE_WAIT_MS = 40;
 // How long the clean-ups after a signal may take before the program gives
-// them up and ends at once (a report blocked on a stopped terminal).
-constexpr unsigned END_GRACE_SECONDS = 5;
+// them up and ends at once (a report blocked on a stopped terminal); tests
+// shorten it (platform/real_time_waits.h).
+constexpr int END_GRACE_SECONDS = 5;
 constexpr size_t TRANSCRIPT_MAX_BYTES = 1u << 18;
 
 struct TerminalState {
@@ -43,6 +45,7 @@ struct TerminalState {
   bool rawWanted = false;               // keys are read key by key from the terminal
   volatile sig_atomic_t rawActive = 0;  // the terminal is in our raw mode now
   bool signalsCaught = false;
+  unsigned graceSeconds = END_GRACE_SECONDS;  // read at the start: the handler may not ask the environment
   bool cleanupRegistered = false;
   struct termios saved = {};
   KeyDecoder decoder = {};
@@ -160,7 +163,7 @@ void restoreTerminal() {
 void onEndSignal(int sig) {
   const int saved = errno;
   if (requestEndBySignal(sig)) {
-    alarm(END_GRACE_SECONDS);
+    alarm(term.graceSeconds);
     errno = saved;
     return;
   }
@@ -414,6 +417,9 @@ void installSystemConsole() { installConsole(&TERMINAL_CONSOLE); }
 void catchEndSignals() {
   if (term.signalsCaught) return;
   term.signalsCaught = true;
+  // At least a second: no alarm at all would let a blocked clean-up hang.
+  const int grace = realTimeWait("TAVO_END_GRACE_SECONDS", END_GRACE_SECONDS);
+  term.graceSeconds = static_cast<unsigned>(grace > 0 ? grace : 1);
   // SIGPIPE too: "tavo | head" ends the program at its next output. A
   // signal the program was started with ignored (nohup, a shell that
   // ignores SIGPIPE) stays ignored.

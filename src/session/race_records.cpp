@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/data_file.h"
+#include "platform/real_time_waits.h"
 #include "support/replacing_file.h"
 
 namespace {
@@ -233,7 +234,8 @@ std::string keepRaceRecords(const std::string& folder, const std::vector<RaceOfT
     return "";
   }
   const std::string path = folder + "/records.txt";
-  const int lock = lockFile(folder + "/records.lock", RECORDS_LOCK_WAIT_MS, error);
+  const int lock =
+      lockFile(folder + "/records.lock", realTimeWait("TAVO_RECORDS_LOCK_WAIT_MS", RECORDS_LOCK_WAIT_MS), error);
   if (lock < 0) {
     warn(error + "; the records of this run are not kept");
     return "";

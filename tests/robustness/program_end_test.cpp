@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -230,13 +231,18 @@ TEST(RecordingIntoAFifo, WithoutAReaderASignalStillEndsTheProgram) {
   LiveProgram tavo;
   LiveOptions options;
   options.argv = {dir.executable, "--headless", "--record", fifo};
+  // The grace of the clean-ups shortened from its 5 s to 1 s.
+  options.environment = {"TAVO_END_GRACE_SECONDS=1"};
   ASSERT_TRUE(tavo.start(options));
   tavo.drain(0.5);
   ASSERT_EQ(kill(tavo.pid, SIGTERM), 0);
+  const auto signalled = std::chrono::steady_clock::now();
   int status = 0;
   ASSERT_TRUE(tavo.waitForEnd(&status, 20)) << "waits for ever for a reader";
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - signalled;
   ASSERT_TRUE(WIFSIGNALED(status)) << describeStatus(status);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_LT(waited.count(), 4.0) << "the grace was not shortened";
 }
 
 struct OutputCase {

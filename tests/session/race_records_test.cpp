@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -284,18 +286,34 @@ TEST_F(RecordsFolder, ALockHeldForGoodGivesUpAndLeavesTheFile) {
   std::string error;
   const int held = lockFile(folder + "/records.lock", 0, error);
   ASSERT_GE(held, 0) << error;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Another program: the lock is per open file, so the child opens its own.
-    const std::string notice = keep({raceOf(false, 1, 100, true, 0, 1)});
-    _exit(notice.empty() ? 0 : 1);
+  // The real wait once, and the wait the tests may shorten it to.
+  struct Case {
+    const char* wait;  // TAVO_RECORDS_LOCK_WAIT_MS, nullptr: unset
+    double atLeast, below;
+  } cases[] = {{nullptr, RECORDS_LOCK_WAIT_MS / 1000.0, 60}, {"100", 0.1, RECORDS_LOCK_WAIT_MS / 1000.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait != nullptr ? c.wait : "the real wait");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.wait != nullptr)
+        setenv("TAVO_RECORDS_LOCK_WAIT_MS", c.wait, 1);
+      else
+        unsetenv("TAVO_RECORDS_LOCK_WAIT_MS");
+      // Another program: the lock is per open file, so the child opens its own.
+      const std::string notice = keep({raceOf(false, 1, 100, true, 0, 1)});
+      _exit(notice.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no record announced without the lock";
+    EXPECT_GE(waited.count(), c.atLeast);
+    EXPECT_LT(waited.count(), c.below);
+    EXPECT_EQ(readWholeFile(file), before);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
   unlockFile(held);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no record announced without the lock";
-  EXPECT_EQ(readWholeFile(file), before);
 }
 
 // A records file a player keeps elsewhere behind a link (as dotfile

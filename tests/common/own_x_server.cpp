@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 std::string findXvfb() {
   const char* path = std::getenv("PATH");
@@ -20,17 +21,25 @@ std::string findXvfb() {
   return "";
 }
 
-bool OwnXServer::start(const std::string& xvfb) {
+namespace {
+
+// Starts Xvfb on display (":N", or "" for the first free one it finds) and
+// returns its number once it listens, "" when it could not start there.
+std::string startXvfb(const std::string& xvfb, const std::string& display, pid_t& pid) {
   int ends[2];
-  if (pipe(ends) != 0) return false;
+  if (pipe(ends) != 0) return "";
   pid = fork();
   if (pid == 0) {
     close(ends[0]);
     const std::string fd = std::to_string(ends[1]);
     // No reset when the last client leaves: a test may close its window
     // and open the next one.
-    execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-          "-noreset", static_cast<char*>(nullptr));
+    std::vector<const char*> args = {xvfb.c_str()};
+    if (!display.empty()) args.push_back(display.c_str());
+    for (const char* a : {"-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"})
+      args.push_back(a);
+    args.push_back(nullptr);
+    execv(xvfb.c_str(), const_cast<char* const*>(args.data()));
     _exit(127);
   }
   close(ends[1]);
@@ -38,9 +47,35 @@ bool OwnXServer::start(const std::string& xvfb) {
   char c = 0;
   while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
   close(ends[0]);
-  if (number.empty()) return false;
-  display = ":" + number;
-  return true;
+  return number;
+}
+
+// A whole number from the environment, or fallback.
+int environmentNumber(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text < '0' || *text > '9') return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' && value < 65536 ? static_cast<int>(value) : fallback;
+}
+
+}  // namespace
+
+bool OwnXServer::start(const std::string& xvfb) {
+  // TAVO_TEST_DISPLAY_BASE (and TAVO_TEST_DISPLAY_COUNT, 100 unless set)
+  // keeps the tests' servers to a range of displays, for a machine where
+  // others are taken by runs beside these; unset, Xvfb takes the first free.
+  const int base = environmentNumber("TAVO_TEST_DISPLAY_BASE", -1);
+  const int count = base < 0 ? 1 : environmentNumber("TAVO_TEST_DISPLAY_COUNT", 100);
+  for (int n = base; n < base + count; ++n) {
+    const std::string number = startXvfb(xvfb, base < 0 ? "" : ":" + std::to_string(n), pid);
+    if (!number.empty()) {
+      display = ":" + number;
+      return true;
+    }
+    kill9();  // the display is taken: that server gives up, or is ended now
+  }
+  return false;
 }
 
 void OwnXServer::kill9() {

@@ -68,7 +68,9 @@ bool OwnXServer::start(const std::string& xvfb) {
   const int base = environmentNumber("TAVO_TEST_DISPLAY_BASE", -1);
   const int count = base < 0 ? 1 : environmentNumber("TAVO_TEST_DISPLAY_COUNT", 100);
   for (int n = base; n < base + count; ++n) {
-    const std::string number = startXvfb(xvfb, base < 0 ? "" : ":" + std::to_string(n), pid);
+    std::string wanted;  // appended, not ":" + ...: GCC 12 warns of a false overlap there
+    if (base >= 0) wanted.append(":").append(std::to_string(n));
+    const std::string number = startXvfb(xvfb, wanted, pid);
     if (!number.empty()) {
       display = ":" + number;
       return true;

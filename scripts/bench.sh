@@ -32,6 +32,9 @@
 #     process (a run of its own that writes no timings); the race's speed as
 #     a multiple of real time for the race frames alone and for the whole
 #     process; peak memory.
+#   a replay of a recording of 10^6 lines (clock lines and keys, as a run
+#   of 10^6 seconds writes them) whose race ends at its 30th frame: peak
+#   memory beyond that of an empty replay, in bytes a line.
 #   the headless race frame on every shipped track (the same race, to its
 #   end), in nanoseconds, beside its floor: tavo-frame-floor, the program
 #   built from the same sources but drawing its lines with nothing more
@@ -228,6 +231,29 @@ for _ in $(seq "$((5 * runs))"); do
     >>"$work/headless-figures.txt"
 done
 
+echo "Replays of long recordings ..." >&2
+# A recording of $1 lines into file $2: a clock line a second, every eighth
+# line a key instead.
+recording_of() {
+  awk -v n="$1" 'BEGIN {
+    print "clock 0"; print "pace 25"; print "keys 1"; print "end 30"
+    for (i = 1; i <= n; i++) if (i % 8 == 0) printf "at %d.0 w\n", i * 25; else printf "second %d %d\n", i * 25, i
+  }' >"$2"
+}
+replay_kb() {
+  /usr/bin/time -f "%M" -o "$work/replay-memory.txt" "$tavo" --headless --replay "$1" </dev/null >/dev/null 2>&1
+  cat "$work/replay-memory.txt"
+}
+recording_of 0 "$work/replay-empty.txt"
+recording_of 1000000 "$work/replay-long.txt"
+for _ in $(seq "$runs"); do
+  empty=$(replay_kb "$work/replay-empty.txt")
+  long=$(replay_kb "$work/replay-long.txt")
+  awk -v e="$empty" -v l="$long" 'BEGIN { printf "replay-bytes-a-line %.1f\n", (l - e) * 1024 / 1000000 }' \
+    >>"$work/headless-figures.txt"
+done
+rm -f "$work/replay-long.txt"
+
 echo "Race frames on every track, and their floor ..." >&2
 for digit in 1 2 3 4 5 6 7 8 9; do
   race_script "$digit" "$work/track-race.txt"
@@ -281,6 +307,7 @@ summary process "headless: the whole process" "ms" "$h"
 summary speed-race "headless: race speed, race frames only" "x real" "$h"
 summary speed-process "headless: race speed, whole process" "x real" "$h"
 summary headless-peak-memory "headless: peak memory" "MB" "$h"
+summary replay-bytes-a-line "replay of 10^6 recorded lines: memory a line" "bytes" "$h"
 
 # The frame and its floor: the median of each track, and the median of those.
 printf '\nheadless race frame, ns (median of %s races a track)\n' "$((5 * runs))"

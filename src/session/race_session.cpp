@@ -8,6 +8,7 @@
 #include "race/race_hooks.h"
 #include "session/race_results.h"
 #include "session/run_timings.h"
+#include "session/script_feed.h"
 #include "support/console.h"
 #include "support/console_driver.h"
 #include "support/key_input.h"
@@ -22,8 +23,7 @@ struct Session {
   bool active = false;
   bool paced = false;
   KeySourceKind keys = KeySourceKind::Keyboard;
-  RunScript script;  // the script or recording being played
-  size_t nextKey = 0;
+  ScriptFeed feed;    // the script or recording being played
   int64_t frame = 0;  // wide: no run is long enough to overflow it
   bool inRace = false;
   int32_t latchedSecond = 0;  // the clock of the current frame
@@ -64,7 +64,7 @@ int32_t sessionClock();
 // second, and a recording can give each frame exactly what it saw.
 void latchClock() {
   if (session.keys == KeySourceKind::Script) {
-    session.latchedSecond = scriptSecondAt(session.script, session.frame);
+    session.latchedSecond = scriptFeedSecondAt(session.feed, session.frame);
   } else {
     session.latchedSecond = realSecond();
   }
@@ -73,7 +73,7 @@ void latchClock() {
 
 int32_t sessionClock() {
   if (session.keys == KeySourceKind::Script) {
-    return session.latched ? session.latchedSecond : scriptSecondAt(session.script, session.frame);
+    return session.latched ? session.latchedSecond : scriptFeedSecondAt(session.feed, session.frame);
   }
   if (session.latched) return session.latchedSecond;
   return realSecond();
@@ -143,7 +143,7 @@ void onRaceBegins() {
   session.inRace = true;
   // A script may have the count start far on, so that a test reaches the
   // frames of a run of years in moments.
-  session.frame = session.keys == KeySourceKind::Script ? session.script.startFrame : 0;
+  session.frame = session.keys == KeySourceKind::Script ? session.feed.script.startFrame : 0;
   // A window opened since the start has put its own key source in place;
   // during a scripted race only the script's keys count.
   if (session.keys == KeySourceKind::Script) setKeySource(scriptKeyPoll);
@@ -163,11 +163,9 @@ void onFrameBegins() {
 }
 
 bool inputEnded(int16_t lane) {
-  const RunScript& s = session.script;
+  const RunScript& s = session.feed.script;
   if (s.endFrame >= 0) return session.frame > s.endFrame || (session.frame == s.endFrame && lane >= s.endLane);
-  if (session.nextKey < s.keys.size()) return false;
-  const int64_t lastFrame = s.keys.empty() ? 0 : s.keys.back().frame;
-  return session.frame > lastFrame;
+  return scriptFeedKeysTaken(session.feed) && session.frame > session.feed.lastKeyFrame;
 }
 
 void onKeyReadDue(int16_t lane) {
@@ -181,13 +179,11 @@ void onKeyReadDue(int16_t lane) {
     keyQueueClose();
     return;
   }
-  const std::vector<ScriptKey>& keys = session.script.keys;
-  if (session.nextKey >= keys.size()) return;
-  const ScriptKey& key = keys[session.nextKey];
+  const ScriptKey* key = scriptFeedNextKey(session.feed, session.frame);
   // At most one key per lane step: the loop reads no more.
-  if (key.frame < session.frame || (key.frame == session.frame && key.lane <= lane)) {
-    keyQueuePush(key.code);
-    ++session.nextKey;
+  if (key != nullptr && (key->frame < session.frame || (key->frame == session.frame && key->lane <= lane))) {
+    keyQueuePush(key->code);
+    takeScriptKey(session.feed);
   }
 }
 
@@ -209,7 +205,7 @@ void onKeyRead(int code, int16_t lane) {
 
 void onLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t endsRace) {
   if (laneMessageListener != nullptr) laneMessageListener({session.frame, lane, colourCode, endsRace, text});
-  if (session.script.logLanes)
+  if (session.feed.script.logLanes)
     std::fprintf(stderr, "frame %lld lane %d colour %d%s: %s\n", static_cast<long long>(session.frame), lane,
                  colourCode, endsRace ? " ends the race" : "", text);
 }
@@ -298,60 +294,40 @@ int32_t timingRate(const RunScript* script) {
   return frameRate();
 }
 
-void startScript(const RunScript& script) {
+void startScript() {
   session.keys = KeySourceKind::Script;
-  session.script = script;
-  for (int16_t code : script.promptKeys) keyQueuePush(code);
+  for (int16_t code : session.feed.script.promptKeys) keyQueuePush(code);
   setKeySource(scriptKeyPoll);
 }
 
-// Read and parsed piece by piece, never whole: a recording of any length
-// costs only what its lines hold, and a file that is no script is refused
-// at its first wrong line.
-bool readScript(const char* path, RunScript& script, std::string& error) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    error = std::string("cannot open ") + path;
-    return false;
-  }
-  RunScriptParser parser;
-  runScriptParseBegin(parser, script);
-  unsigned char buffer[65536];
-  size_t got = 0;
-  bool parsed = true;
-  while (parsed && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    parsed = runScriptParseBytes(parser, buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    error = std::string("cannot read ") + path;
-    return false;
-  }
-  if (!parsed || !runScriptParseEnd(parser)) {
-    error = std::string(path) + ": " + parser.error;
-    return false;
-  }
-  return true;
+// Ends the session's state, the file of a streamed script closed.
+void resetSession() {
+  closeScriptFeed(session.feed);
+  session = Session{};
 }
 
 }  // namespace
 
 void beginScriptedSession(const RunScript& script, bool paced, int framesPerSecond) {
-  session = Session{};
+  resetSession();
   session.active = true;
   session.paced = paced;
   setFrameRate(framesPerSecond);
-  startScript(script);
+  holdScriptFeed(session.feed, script);
+  startScript();
   beginRaceResults(timingRate(&script));
   installHooks();
 }
 
 bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   const char* playPath = settings.scriptPath != nullptr ? settings.scriptPath : settings.replayPath;
-  RunScript script;
-  if (playPath != nullptr && !readScript(playPath, script, error)) return false;
+  // A file that is no script is refused before the run, at its first wrong
+  // line; a recording is then played from its file as the run goes.
+  ScriptFeed played;
+  if (playPath != nullptr && !openScriptFeed(played, playPath, error)) return false;
+  const RunScript& script = played.script;
   finishRecording();
-  session = Session{};
+  resetSession();
   session.active = true;
   // Played scripts and recordings run as fast as they can without a window;
   // everything else runs in real time.
@@ -363,7 +339,8 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   if (settings.recordPath != nullptr) {
     if (!startRecording(settings.recordPath, playPath != nullptr ? script.promptKeys : std::vector<int16_t>{},
                         playPath != nullptr ? script.startFrame : 0, error)) {
-      session = Session{};
+      closeScriptFeed(played);
+      resetSession();
       return false;
     }
     if (!cleanupRegistered) {
@@ -372,7 +349,8 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
     }
   }
   if (playPath != nullptr) {
-    startScript(script);
+    session.feed = played;  // the file goes with it
+    startScript();
   } else if (settings.recordPath != nullptr) {
     setKeySource(recordingKeyPoll);
   }
@@ -385,6 +363,7 @@ void finishRaceSession() {
   setRaceHooks(RaceHooks{});
   setClockSource(nullptr);
   setKeySource(nullptr);
+  closeScriptFeed(session.feed);
   session.active = false;
   session.latched = false;
 }

@@ -178,7 +178,9 @@ bool parseLine(const std::vector<std::string>& t, RunScript& script, std::string
 }  // namespace
 
 void runScriptParseBegin(RunScriptParser& parser, RunScript& script) {
+  const bool keepLines = parser.keepLines;
   parser = RunScriptParser{};
+  parser.keepLines = keepLines;
   parser.script = &script;
   script = RunScript{};
 }
@@ -193,9 +195,29 @@ bool parseOneLine(RunScriptParser& parser) {
   const std::vector<std::string> tokens = splitTokens(parser.line);
   parser.line.clear();
   if (tokens.empty()) return true;
+  RunScript& script = *parser.script;
+  const size_t keysBefore = script.keys.size();
+  const size_t secondsBefore = script.seconds.size();
   std::string what;
-  if (!parseLine(tokens, *parser.script, what)) {
+  if (!parseLine(tokens, script, what)) {
     return fail(parser.error, parser.lineNumber, what);
+  }
+  for (size_t i = keysBefore; i < script.keys.size(); ++i) {
+    const ScriptKey& key = script.keys[i];
+    const bool laneBack = parser.keyCount > 0 && key.frame == parser.lastKeyFrame && key.lane < parser.lastKeyLane;
+    parser.inOrder = parser.inOrder && key.frame >= parser.lastFrame && !laneBack;
+    parser.lastFrame = key.frame;
+    parser.lastKeyFrame = key.frame;
+    parser.lastKeyLane = key.lane;
+    ++parser.keyCount;
+  }
+  for (size_t i = secondsBefore; i < script.seconds.size(); ++i) {
+    parser.inOrder = parser.inOrder && script.seconds[i].frame >= parser.lastFrame;
+    parser.lastFrame = script.seconds[i].frame;
+  }
+  if (!parser.keepLines) {
+    script.keys.clear();
+    script.seconds.clear();
   }
   return true;
 }
@@ -247,11 +269,15 @@ int32_t scriptSecondAt(const RunScript& script, int64_t frame) {
   auto after = std::upper_bound(script.seconds.begin(), script.seconds.end(), frame,
                                 [](int64_t f, const ScriptSecond& s) { return f < s.frame; });
   if (after != script.seconds.begin()) base = *(after - 1);
-  if (script.clockFrames <= 0 || frame < base.frame) return base.second;
+  return scriptSecondFrom(base, script.clockFrames, frame);
+}
+
+int32_t scriptSecondFrom(const ScriptSecond& line, int32_t clockFrames, int64_t frame) {
+  if (clockFrames <= 0 || frame < line.frame) return line.second;
   // The count wraps at the end of the 32-bit range as the real clock's
-  // seconds would; the race compares only differences.
-  // (Seconds past 32 bits wrap too: the conversion keeps their low bits.)
-  return wrapAdd32(base.second, static_cast<int32_t>((frame - base.frame) / script.clockFrames));
+  // seconds would; the race compares only differences. (Seconds past 32
+  // bits wrap too: the conversion keeps their low bits.)
+  return wrapAdd32(line.second, static_cast<int32_t>((frame - line.frame) / clockFrames));
 }
 
 std::string scriptKeyToken(int code) {

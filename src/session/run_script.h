@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-// Limits that keep a script's memory bounded, well above what the program
-// itself writes: a recording has a clock line for every second of play and
-// a line for every key, so a year of play stays within them (a clock line
-// and a key take 16 bytes each in memory). The text is read line by line,
+// Limits that keep the memory of a script held whole bounded, well above
+// what the program itself writes: a recording has a clock line for every
+// second of play and a line for every key, so a year of play stays within
+// them (a clock line and a key take 16 bytes each in memory; a recording is
+// played from its file instead, session/script_feed.h). The text is read line by line,
 // never whole: a file is refused at its first line that is wrong or longer
 // than a line can be, at the cost of that line.
 constexpr size_t SCRIPT_MAX_LINE = 4096;
@@ -60,6 +61,15 @@ struct RunScriptParser {
   std::string line;  // the line not yet ended
   size_t lineNumber = 0;
   std::string error;  // why the script is refused; empty while it is not
+  // False: the keys and clock lines are checked and counted, not kept (a
+  // script that is played from its file as the run goes, script_feed.h).
+  bool keepLines = true;
+  // Of the keys and clock lines, kept or not:
+  bool inOrder = true;       // each at a frame no earlier than the line before (keys: and lane)
+  size_t keyCount = 0;       // keys at frames ("at" lines)
+  int64_t lastKeyFrame = 0;  // the frame of the last of them
+  int64_t lastFrame = -1;    // the frame of the last keys or clock line
+  int16_t lastKeyLane = 0;
 };
 void runScriptParseBegin(RunScriptParser& parser, RunScript& script);
 bool runScriptParseBytes(RunScriptParser& parser, const unsigned char* data, size_t size);
@@ -67,6 +77,8 @@ bool runScriptParseEnd(RunScriptParser& parser);
 
 // The second the clock of script reads in frame (0: before the first frame).
 int32_t scriptSecondAt(const RunScript& script, int64_t frame);
+// The same from the clock line in force at frame (at or before it).
+int32_t scriptSecondFrom(const ScriptSecond& line, int32_t clockFrames, int64_t frame);
 
 // One key code as a script token: the character itself where it is plain
 // and visible, else a name (Esc, Enter, ...) or code:N.

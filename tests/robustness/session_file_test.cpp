@@ -138,4 +138,23 @@ TEST(Recording, PlaysBackToTheSameReport) {
   }
 }
 
+// A script is played from its file as the run goes when its lines keep to
+// the order of their frames, and held whole when they do not: both give the
+// same run, as does the same script read from a pipe.
+TEST(Script, OutOfOrderOrOnAPipePlaysAsInOrder) {
+  ProgramDirectory dir;
+  const std::string ordered = "keys 1\nat 2 b\nat 180 w\nat 180.1 o\nsecond 400 1000006\nat 1500 Esc\n";
+  const std::string shuffled = "keys 1\nat 1500 Esc\nat 180.1 o\nsecond 400 1000006\nat 2 b\nat 180 w\n";
+  writeFile(dir.path + "/ordered.txt", ordered);
+  writeFile(dir.path + "/shuffled.txt", shuffled);
+  const ProgramResult inOrder = runWith(dir, {"--script", dir.path + "/ordered.txt"});
+  ASSERT_TRUE(inOrder.exited && inOrder.status == 0) << inOrder.err;
+  EXPECT_NE(inOrder.out.find("Runden         2       2"), std::string::npos) << inOrder.out;
+  const ProgramResult outOfOrder = runWith(dir, {"--script", dir.path + "/shuffled.txt"});
+  EXPECT_EQ(outOfOrder.out, inOrder.out);
+  const std::string fromAPipe =
+      commandOutput("cat '" + dir.path + "/ordered.txt' | '" + dir.executable + "' --headless --script /dev/stdin");
+  EXPECT_EQ(fromAPipe, inOrder.out);
+}
+
 }  // namespace

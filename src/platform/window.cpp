@@ -22,6 +22,7 @@
 #include "platform/sdl_library.h"
 #include "platform/window.h"
 #include "platform/window_bell.h"
+#include "platform/window_border_text.h"
 #include "platform/window_internal.h"
 #include "platform/window_keys.h"
 #include "platform/window_title.h"
@@ -270,6 +271,7 @@ void drawWholeWindow() {
   if (SDL_MUSTLOCK(win.surface) && sdl.SDL_LockSurface(win.surface) != 0) return;
   if (fb.width > 0 && fb.height > 0) convertRect(0, 0, fb.width - 1, fb.height - 1);
   if (SDL_MUSTLOCK(win.surface)) sdl.SDL_UnlockSurface(win.surface);
+  drawBorderText(win.surface, win.picture, windowTitleText());
   win.shown = fb.pixels;
   win.needsRedraw = false;
   win.lastUpdate.assign(1, SDL_Rect{0, 0, win.surface->w, win.surface->h});
@@ -544,5 +546,10 @@ void windowSetPumpSpells(uint64_t atLeastMs, uint64_t afterEventMs) {
 }
 
 void windowResetPumpSpells() { windowSetPumpSpells(PUMP_AT_LEAST_MS, PUMP_AFTER_EVENT_MS); }
+
+void windowTitleChanged() {
+  // The borders show the title: drawn again whole at the next present.
+  if (win.surface != nullptr && (win.picture.x > 0 || win.picture.y > 0)) win.needsRedraw = true;
+}
 
 SDL_Window* windowHandle() { return win.window; }

@@ -23,5 +23,7 @@ int windowPumpRounds();
 // how long after an event it runs every time; back to the game's own.
 void windowSetPumpSpells(uint64_t atLeastMs, uint64_t afterEventMs);
 void windowResetPumpSpells();
+// The title changed: the borders that show it are drawn again.
+void windowTitleChanged();
 // The open window, or nullptr.
 SDL_Window* windowHandle();

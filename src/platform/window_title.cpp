@@ -19,6 +19,7 @@ void showTitle() {
   if (windowHandle() == nullptr) return;
   sdl.SDL_SetWindowTitle(windowHandle(), title.shown.c_str());
   displayRequestsSent();
+  windowTitleChanged();
 }
 
 }  // namespace

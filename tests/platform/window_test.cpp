@@ -21,6 +21,7 @@
 #include "platform/window_title.h"
 #include "program_run.h"
 #include "raster/car_glide.h"
+#include "raster/font8x8.h"
 #include "raster/palette.h"
 #include "raster/presenter.h"
 #include "raster/screen.h"
@@ -184,24 +185,27 @@ TEST_P(WindowShows, HerculesIsAmberAndCgaWhiteOnBlack) {
   EXPECT_EQ(rgbOf(DRIVER_VGA, 2), 0x00AA00u);
 }
 
-TEST_P(WindowShows, AResizedWindowKeepsTheShapeWithBlackBorders) {
-  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
-  setfillstyle(FILL_SOLID, 15);
-  bar(0, 0, 639, 479);
-  SDL_Window* window = windowHandle();
-  ASSERT_NE(window, nullptr);
-  SDL_SetWindowSize(window, 1000, 500);
+// Resizes the window as the player would, presents a frame and reads the
+// window back; false when the window system kept another size.
+bool resizedTo(int w, int h, std::vector<uint32_t>& argb, int& outW, int& outH, SDL_Rect& pic) {
+  SDL_SetWindowSize(windowHandle(), w, h);
   SDL_Event resized{};
   resized.type = SDL_WINDOWEVENT;
   resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
   windowHandleEvent(resized);
   presentFrame();
+  return windowReadPixels(argb, outW, outH, pic) && outW == w && outH == h;
+}
+
+TEST_P(WindowShows, AResizedWindowKeepsTheShapeWithBlackBorders) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  setfillstyle(FILL_SOLID, 15);
+  bar(0, 0, 639, 479);
   std::vector<uint32_t> argb;
   int outW = 0;
   int outH = 0;
   SDL_Rect pic{};
-  ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
-  if (outW != 1000 || outH != 500) GTEST_SKIP() << "the window system kept the size " << outW << "x" << outH;
+  if (!resizedTo(1000, 500, argb, outW, outH, pic)) GTEST_SKIP() << "the window system kept the size";
   // The largest 4:3 picture (666 x 500), snapped to the whole multiple of
   // the width that keeps columns even (640 x 480), centred.
   EXPECT_EQ(pic.w, 640);
@@ -211,6 +215,40 @@ TEST_P(WindowShows, AResizedWindowKeepsTheShapeWithBlackBorders) {
   EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 10] & 0xFFFFFF, 0u);          // border left
   EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 990] & 0xFFFFFF, 0u);         // border right
   EXPECT_EQ(argb[static_cast<size_t>(250) * outW + 500] & 0xFFFFFF, 0xFFFFFFu);  // picture
+}
+
+// Full screen hides the title bar: the borders beside the picture show
+// the title, where nothing of the original screen is drawn.
+TEST_P(WindowShows, TheBordersShowTheTitle) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  setfillstyle(FILL_SOLID, 15);
+  bar(0, 0, 639, 479);
+  setWindowTitle("Wer - Sieger: links");
+  std::vector<uint32_t> argb;
+  int outW = 0;
+  int outH = 0;
+  SDL_Rect pic{};
+  if (!resizedTo(1000, 500, argb, outW, outH, pic)) GTEST_SKIP() << "the window system kept the size";
+  ASSERT_EQ(pic.x, 180);
+  // "Wer" on the first line, 8 pixels in from the border's corner; the
+  // second part on the next line, 10 pixels lower.
+  const auto at = [&](int x, int y) { return argb[static_cast<size_t>(y) * outW + x] & 0xFFFFFF; };
+  const Glyph& w = glyphFor('W');
+  const Glyph& s = glyphFor('S');
+  for (int gy = 0; gy < FONT_HEIGHT; ++gy) {
+    for (int gx = 0; gx < FONT_WIDTH; ++gx) {
+      const uint32_t ink = 0xAAAAAAu;
+      EXPECT_EQ(at(8 + gx, pic.y + 8 + gy), (w.rows[gy] & (0x80 >> gx)) != 0 ? ink : 0u) << gx << "," << gy;
+      EXPECT_EQ(at(8 + gx, pic.y + 18 + gy), (s.rows[gy] & (0x80 >> gx)) != 0 ? ink : 0u) << gx << "," << gy;
+    }
+  }
+  EXPECT_EQ(at(500, 250), 0xFFFFFFu) << "the picture stays as it is";
+  // A new title replaces the old one at the next present.
+  setWindowTitle("tavo");
+  presentFrame();
+  ASSERT_TRUE(windowReadPixels(argb, outW, outH, pic));
+  for (int gy = 0; gy < FONT_HEIGHT; ++gy)
+    for (int gx = 0; gx < FONT_WIDTH; ++gx) EXPECT_EQ(at(8 + gx, pic.y + 18 + gy), 0u) << gx << "," << gy;
 }
 
 void expose() {

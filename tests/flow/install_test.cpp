@@ -70,6 +70,9 @@ TEST_F(Installed, TheDesktopEntryIsValidAndStartsTheProgramWithoutATerminal) {
   EXPECT_NE(text.find("\nExec=tavo\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nIcon=tavo\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nTerminal=false\n"), std::string::npos) << text;
+  // A meeting for two starts from the launcher's menu too.
+  EXPECT_NE(text.find("\n[Desktop Action meeting]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nExec=tavo --meeting\n"), std::string::npos) << text;
   ASSERT_TRUE(haveTool("desktop-file-validate")) << "desktop-file-utils is missing (scripts/install-deps.sh --test)";
   EXPECT_EQ(run("desktop-file-validate " + entry), 0);
 }

@@ -33,6 +33,7 @@ constexpr BuilderKey KEYS[] = {
     {KEY_F2, true, COMMAND_NAME, 0, "F2 name"},
     {KEY_F3, true, COMMAND_DESCRIPTION, 0, "F3 description"},
     {KEY_F4, true, COMMAND_CLOSING_TEXT, 0, "F4 closing text"},
+    {'p', false, COMMAND_PIECE_MODE, 0, "P pieces"},
     {'w', false, COMMAND_SAVE, 0, "W save"},
     {KEY_F10, true, COMMAND_SAVE, 0, nullptr},
     {'g', false, COMMAND_RACE, 0, "G save+race"},

@@ -44,6 +44,7 @@ struct BuilderScreen {
   bool panelHidden;
   bool unsaved;
   bool leaveAsked;  // Esc was pressed with unsaved changes
+  bool pieceMode;   // only the catalogue's pieces
   std::string message;
   DraftFigures figures;
 };
@@ -127,12 +128,26 @@ void drawTextLines(const std::string* lines, int count, int top) {
   for (int i = 0; i < count; ++i) outtextxy(4, top + 2 + i * LINE_HEIGHT, lines[i].c_str());
 }
 
+// What the layout needs of the catalogue's pieces; a part that no sum of
+// pieces makes is named instead.
+std::string piecesLine(const EditState& state, const BuilderPlace& place) {
+  int32_t straights[DRAFT_MAX_PARTS];
+  for (int i = 0; i < state.draft.partCount; ++i) {
+    straights[i] = screen.figures.laidOut ? track.parts[i + 1].straightLength : -1;
+  }
+  const PieceList list = piecesOfDraft(*place.pieces, state.draft, straights);
+  if (list.firstUnbuildable != 0) {
+    return "pieces: part " + std::to_string(list.firstUnbuildable) + " is made of no sum of the catalogue's pieces";
+  }
+  return "pieces: " + pieceListText(*place.pieces, list);
+}
+
 void drawPanel(const EditState& state, const BuilderPlace& place) {
   std::string lines[PANEL_LINES];
   int count = 0;
   char title[200];
-  std::snprintf(title, sizeof title, "tavo builder  Tr%c \"%s\"%s -> %s", place.digit, state.draft.name,
-                screen.unsaved ? " (changed)" : "", place.savePath);
+  std::snprintf(title, sizeof title, "tavo builder%s  Tr%c \"%s\"%s -> %s", screen.pieceMode ? " [pieces]" : "",
+                place.digit, state.draft.name, screen.unsaved ? " (changed)" : "", place.savePath);
   addWrapped(lines, &count, PANEL_LINES, title);
   addWrapped(lines, &count, PANEL_LINES, figuresLine());
   addWrapped(lines, &count, PANEL_LINES, cursorLine(state));
@@ -145,6 +160,7 @@ void drawPanel(const EditState& state, const BuilderPlace& place) {
   }
   if (f.advised) addWrapped(lines, &count, most, std::string("advice: ") + f.advice.text);
   if (checksClean(f)) addWrapped(lines, &count, most, "ok: tavo-check finds no problem");
+  if (screen.pieceMode) addWrapped(lines, &count, most, piecesLine(state, place));
   if (!screen.message.empty()) addWrapped(lines, &count, PANEL_LINES, screen.message);
   drawTextLines(lines, count, 0);
 }
@@ -185,10 +201,14 @@ int fieldCount(const EditState& state) {
   return state.cursor == 0 ? static_cast<int>(SETTING_FIELD_COUNT) : static_cast<int>(PART_FIELD_COUNT);
 }
 
-DraftPart newPart(const EditState& state, BuilderCommand command) {
+DraftPart newPart(const EditState& state, const BuilderPlace& place, BuilderCommand command) {
   const DraftPart* here = state.cursor > 0 ? &state.draft.parts[state.cursor - 1] : nullptr;
   const int16_t radiusClass = here != nullptr && here->radiusClass > 0 ? here->radiusClass : NEW_CLASS;
   if (command == COMMAND_ADD_COPY && here != nullptr) return *here;
+  if (screen.pieceMode) {
+    return newPiecePart(*place.pieces, command != COMMAND_ADD_STRAIGHT, command == COMMAND_ADD_RIGHT ? 'R' : 'L',
+                        radiusClass);
+  }
   if (command == COMMAND_ADD_LEFT) return DraftPart{'M', 0, 'N', radiusClass, 'L', NEW_CURVE_DEGREES};
   if (command == COMMAND_ADD_RIGHT) return DraftPart{'M', 0, 'N', radiusClass, 'R', NEW_CURVE_DEGREES};
   return DraftPart{'M', NEW_STRAIGHT_MM, 'N', radiusClass, 'L', 0};
@@ -232,9 +252,12 @@ bool save(const EditState& state, const BuilderPlace& place) {
 }
 
 // The edit a step makes on the field under the cursor.
-Edit stepEdit(const EditState& state, int step) {
+Edit stepEdit(const EditState& state, const BuilderPlace& place, int step) {
   if (state.cursor == 0) return settingsEdit(stepSetting(state.draft, screen.field, step));
-  return changeEdit(stepPartField(state.draft.parts[state.cursor - 1], screen.field, step, state.draft.partCount));
+  const DraftPart& part = state.draft.parts[state.cursor - 1];
+  if (screen.pieceMode)
+    return changeEdit(stepPieceField(*place.pieces, part, screen.field, step, state.draft.partCount));
+  return changeEdit(stepPartField(part, screen.field, step, state.draft.partCount));
 }
 
 // What a key does to the state; false when it leaves the builder (exit
@@ -250,14 +273,14 @@ bool applyKey(EditState* state, const BuilderPlace& place, const BuilderKey& key
       break;
     }
     case COMMAND_NEXT_FIELD: screen.field = (screen.field + 1) % fieldCount(now); break;
-    case COMMAND_STEP: *state = applyEdit(now, stepEdit(now, key.step)); break;
+    case COMMAND_STEP: *state = applyEdit(now, stepEdit(now, place, key.step)); break;
     case COMMAND_ADD_STRAIGHT:
     case COMMAND_ADD_LEFT:
     case COMMAND_ADD_RIGHT:
     case COMMAND_ADD_COPY: {
       const int16_t count = now.draft.partCount;
       if (now.cursor == 0) screen.field = 0;
-      *state = applyEdit(now, addEdit(newPart(now, key.command)));
+      *state = applyEdit(now, addEdit(newPart(now, place, key.command)));
       if (state->draft.partCount == count) screen.message = "a track has at most 39 parts";
       break;
     }
@@ -268,6 +291,15 @@ bool applyKey(EditState* state, const BuilderPlace& place, const BuilderKey& key
     case COMMAND_DESCRIPTION: editText(now, place, "description", state->draft.description, DRAFT_TEXT_SIZE); break;
     case COMMAND_CLOSING_TEXT:
       editText(now, place, "closing text", state->draft.closingText, static_cast<int>(sizeof now.draft.closingText));
+      break;
+    case COMMAND_PIECE_MODE:
+      if (place.pieces == nullptr) {
+        screen.message = std::string("no piece mode: ") + place.piecesError;
+      } else {
+        screen.pieceMode = !screen.pieceMode;
+        screen.message = screen.pieceMode ? "piece mode: the steps and new parts take only the catalogue's pieces"
+                                          : "free mode: any length and angle";
+      }
       break;
     case COMMAND_SAVE: save(now, place); break;
     case COMMAND_RACE:

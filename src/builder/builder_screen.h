@@ -4,6 +4,7 @@
 // the plan's graphics door in the open graphics mode; keys come from getch.
 #pragma once
 
+#include "builder/piece_catalogue.h"
 #include "builder/track_edit.h"
 
 enum BuilderExit {
@@ -14,6 +15,10 @@ enum BuilderExit {
 struct BuilderPlace {
   char digit;            // the track's key is "Tr" and this digit
   const char* savePath;  // the user's own database
+  // The piece catalogue of piece mode, nullptr when none could be read
+  // (piecesError says why).
+  const PieceCatalogue* pieces;
+  const char* piecesError;
 };
 
 // Runs the builder on state until the player leaves or races. The state

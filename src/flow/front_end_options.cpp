@@ -24,7 +24,8 @@ enum OptionKind {
   FLAG_WINDOW,
   PATH_TIMINGS,
   NUMBER_FPS,
-  FLAG_EDIT
+  FLAG_EDIT,
+  PATH_PIECES
 };
 
 struct OptionEntry {
@@ -42,6 +43,7 @@ constexpr OptionEntry OPTIONS[] = {
     {"--window", FLAG_WINDOW, false},         {"-h", FLAG_HELP, false},
     {"--timings", PATH_TIMINGS, true},        {"--meeting", FLAG_MEETING, false},
     {"--records", FLAG_RECORDS, false},       {"--edit", FLAG_EDIT, false},
+    {"--pieces", PATH_PIECES, true},
 };
 
 bool isTrackDigit(const char* text) { return text != nullptr && text[0] >= '1' && text[0] <= '9' && text[1] == '\0'; }
@@ -131,6 +133,7 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       case PATH_DATABASE: o->databasePath = value; break;
       case FLAG_WINDOW: o->window = true; break;
       case FLAG_EDIT: break;
+      case PATH_PIECES: o->piecesPath = value; break;
       case PATH_TIMINGS: o->timingsPath = value; break;
       case NUMBER_FPS:
         if (!parseFrameRate(value, &o->framesPerSecond)) {
@@ -174,6 +177,7 @@ const char* frontEndUsage() {
                 "  --edit [N]         build track N (1 to 9; default: the first one free) in the\n"
                 "                     window and save it into your own tracks (--database FILE, else\n"
                 "                     tracks.gb1 in your data folder); its screen lists its keys\n"
+                "  --pieces FILE      the builder's piece catalogue instead of the shipped pieces.txt\n"
                 "  --window           the whole run in the window, the texts too (as when started\n"
                 "                     from a desktop menu, without a terminal)\n"
                 "  --headless         draw into memory only, no window (tests, scripted runs)\n"

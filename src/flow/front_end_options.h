@@ -18,6 +18,7 @@ struct FrontEndOptions {
   const char* databasePath;  // the tracks of this file instead of the shipped database
   bool edit;                 // the track builder instead of the race (--edit [N])
   char editDigit;            // the track it opens, '1' to '9'; 0: the first one free
+  const char* piecesPath;    // the builder's piece catalogue instead of the shipped pieces.txt
   bool window;               // the whole run in the window, whatever the streams are
   bool unknownOption;        // the error is an argument that is no option: show the usage
   const char* timingsPath;   // when the phases and frames happened (scripts/bench.sh)

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     setBeforeGraphicsClose(writeScreenshot);
   }
   setDatabasePath(options.databasePath);
-  if (options.edit) setTrackEditing(options.editDigit);
+  if (options.edit) setTrackEditing(options.editDigit, options.piecesPath);
   RaceSessionSettings session;
   session.headless = options.headless;
   session.scriptPath = options.scriptPath;

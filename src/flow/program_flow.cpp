@@ -1,5 +1,8 @@
 #include "flow/program_flow.h"
 
+#include <filesystem>
+#include <string>
+
 #include "flow/end_report.h"
 #include "flow/track_editing.h"
 #include "flow/track_notes.h"
@@ -8,6 +11,7 @@
 #include "plan/plan_coords.h"
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
+#include "platform/window_title.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
 #include "session/race_records.h"
@@ -44,6 +48,7 @@ void (*beforeGraphicsClose)() = nullptr;
 const char* databaseOverride = nullptr;
 bool editing = false;  // the run is the track builder's
 char editDigit = 0;
+const char* piecesPath = nullptr;  // nullptr: the shipped catalogue
 
 struct Entry {
   char trackDigit;
@@ -56,13 +61,21 @@ struct Entry {
 Entry entry;
 
 // Only Esc and the digits 1 to 9 are taken; the end of input counts as Esc.
-char askForTrack() {
+// With tracks of the player's own, E before the digit takes the player's
+// track (*own); the screen stays as it was, the window's title tells.
+char askForTrack(bool ownTracks, bool* own) {
   conWrite("\n\n\n\nWelche Bahn (1-9) ? ");
+  if (ownTracks) setWindowTitleNote("eigene Bahnen: E und die Ziffer");
+  bool ownAsked = false;
   for (;;) {
     int key = getch();
     if (key == KEY_INPUT_CLOSED) return KEY_ESC;
     key = upperAscii(key);
-    if (key == KEY_ESC || (key >= '1' && key <= '9')) return static_cast<char>(key);
+    if (key == KEY_ESC || (key >= '1' && key <= '9')) {
+      *own = ownAsked && key != KEY_ESC;
+      return static_cast<char>(key);
+    }
+    ownAsked = ownTracks && key == 'E';
   }
 }
 
@@ -105,13 +118,15 @@ void setBeforeGraphicsClose(void (*hook)()) { beforeGraphicsClose = hook; }
 
 void setDatabasePath(const char* path) { databaseOverride = path; }
 
-void setTrackEditing(char digit) {
+void setTrackEditing(char digit, const char* pieces) {
   editing = true;
   editDigit = digit;
+  piecesPath = pieces;
 }
 
 int runProgram(int argc, char** argv) {
-  if (editing) return runTrackEditing(argc, argv, editDigit, databaseOverride, beforeGraphicsClose);
+  if (editing)
+    return runTrackEditing(argc, argv, TrackEditingRun{editDigit, databaseOverride, piecesPath}, beforeGraphicsClose);
   clrscr();
   conWrite(INTRODUCTION_TEXT);
   setBreakMode(2);
@@ -124,7 +139,13 @@ int runProgram(int argc, char** argv) {
   entry.database = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT);
   markRunPhase("database");
 
-  entry.trackDigit = askForTrack();
+  // The tracks the builder saved for the player, offered beside the shipped ones.
+  const std::string ownPath = databaseOverride == nullptr ? userTracksPath(nullptr) : "";
+  std::error_code ownError;
+  const bool ownTracks = !ownPath.empty() && std::filesystem::is_regular_file(ownPath, ownError);
+  bool own = false;
+  entry.trackDigit = askForTrack(ownTracks, &own);
+  if (own) entry.database = loadTextDatabase(ownPath.c_str(), DATABASE_SECTION_LIMIT);
   if (entry.trackDigit == KEY_ESC) {
     printClosingNotice();
     return 0;

@@ -14,7 +14,7 @@ void setDatabasePath(const char* path);
 
 // The run is the track builder's (tavo --edit): digit '1' to '9', or 0 for
 // the first track the user's database does not have.
-void setTrackEditing(char digit);
+void setTrackEditing(char digit, const char* piecesPath);
 
 // The texts of the text screen, as code page 437 bytes.
 extern const char* const INTRODUCTION_TEXT;

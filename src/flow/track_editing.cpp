@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "builder/builder_screen.h"
+#include "builder/piece_catalogue.h"
 #include "builder/track_draft.h"
 #include "builder/track_edit.h"
 #include "plan/display_setup.h"
@@ -25,12 +28,15 @@
 namespace {
 
 constexpr const char* USER_TRACKS_FILE = "tracks.gb1";
+constexpr const char* PIECES_FILE = "pieces.txt";
 
 // The builder's state lives as long as the run: it comes back after every
 // race.
 struct Editing {
   EditState state;
   std::string savePath;
+  PieceCatalogue pieces;
+  std::string piecesError;  // why there are no pieces; empty when they were read
 };
 
 Editing editing;
@@ -82,6 +88,19 @@ void raceSavedTrack(const std::string& savePath, char digit) {
   runRace();
 }
 
+// The catalogue at path into editing.pieces, or the reason into piecesError.
+void readPieces(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    editing.piecesError = path + ": cannot be read";
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!parsePieceCatalogue(text.str(), &editing.pieces, error)) editing.piecesError = path + ": " + error;
+}
+
 }  // namespace
 
 std::string userTracksPath(const char* path) {
@@ -90,7 +109,10 @@ std::string userTracksPath(const char* path) {
   return folder.empty() ? "" : folder + "/" + USER_TRACKS_FILE;
 }
 
-int runTrackEditing(int argc, char** argv, char digit, const char* databasePath, void (*beforeClose)()) {
+int runTrackEditing(int argc, char** argv, const TrackEditingRun& run, void (*beforeClose)()) {
+  char digit = run.digit;
+  const char* databasePath = run.databasePath;
+  readPieces(run.piecesPath != nullptr ? run.piecesPath : shippedFilePath(PIECES_FILE, argc, argv));
   editing.savePath = userTracksPath(databasePath);
   if (editing.savePath.empty()) {
     std::fprintf(stderr, "tavo: no folder for your own tracks (HOME is not set): use --database FILE\n");
@@ -108,7 +130,8 @@ int runTrackEditing(int argc, char** argv, char digit, const char* databasePath,
   editing.state = startEditing(named ? openedDraft(editing.savePath, digit, argc, argv) : emptyDraft());
   initAngleTable();
   setupGraphics(adapterLetterFromArgs(argc, argv));
-  const BuilderPlace place{digit, editing.savePath.c_str()};
+  const BuilderPlace place{digit, editing.savePath.c_str(), editing.piecesError.empty() ? &editing.pieces : nullptr,
+                           editing.piecesError.c_str()};
   while (runBuilder(&editing.state, place) == BUILDER_RACE) raceSavedTrack(editing.savePath, digit);
   if (beforeClose != nullptr) beforeClose();
   cleardevice();

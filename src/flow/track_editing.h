@@ -12,6 +12,13 @@ std::string userTracksPath(const char* path);
 
 // digit '1' to '9' opens that track (the user's own, else the shipped one
 // to begin with, else a new one); 0 begins a new track on the first key the
-// user's database does not have yet. beforeClose (may be nullptr) runs before the graphics close.
-// Returns the exit status.
-int runTrackEditing(int argc, char** argv, char digit, const char* databasePath, void (*beforeClose)());
+// user's database does not have yet. The piece catalogue is --pieces FILE
+// or the shipped pieces.txt (beside the program, or the installed one).
+// beforeClose (may be nullptr) runs before the graphics close. Returns the
+// exit status.
+struct TrackEditingRun {
+  char digit;
+  const char* databasePath;  // --database, or nullptr
+  const char* piecesPath;    // --pieces, or nullptr for the shipped pieces.txt
+};
+int runTrackEditing(int argc, char** argv, const TrackEditingRun& run, void (*beforeClose)());

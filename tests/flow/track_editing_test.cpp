@@ -3,7 +3,9 @@
 // and raced from the builder, which comes back after the race.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_run.h"
@@ -103,3 +105,38 @@ TEST(TrackEditing, ATrackNamedOpensTheShippedOneToBeginWith) {
 }
 
 }  // namespace
+
+// Piece mode with the shipped catalogue: P, then a standard straight, one
+// step up (to the next length the pieces make), and the largest
+// curve piece of class 4 after it; the input ends and the layout is kept.
+// (The next length the pieces make after 350 mm is 5 x 87 = 435 mm.)
+TEST(TrackEditing, PieceModeLaysOutOnlyTheCataloguesPieces) {
+  TempFolder folder{"tavo-edit-"};
+  const EditRun run = runEditing(folder, "keys p s ext:77 l l ext:77\n");
+  EXPECT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_NE(run.saved.find("\r\n1\r\nM435\r\nN4L0\r\n2\r\nM0\r\nN4L30\r\n3\r\nM87\r\nN4L30\r\n4\r\nE\r\n"),
+            std::string::npos)
+      << run.saved;
+  // A catalogue of the player's own, and one that cannot be read: P says so.
+  const std::string own = folder.write("own.txt", "straight 500\ncurve 3 60\n");
+  const EditRun mine = runEditing(folder, "keys p s l\n", {"--pieces", own});
+  EXPECT_NE(mine.saved.find("\r\n1\r\nM500\r\nN3L0\r\n2\r\nM0\r\nN3L60\r\n"), std::string::npos) << mine.saved;
+}
+
+// The tracks the builder saved in the data folder are offered beside the
+// shipped ones: E and the digit at the track prompt race the player's own.
+TEST(TrackEditing, TheGameOffersTheTracksOfTheDataFolder) {
+  TempFolder home{"tavo-data-"};
+  std::filesystem::create_directories(home.path + "/tavo");
+  home.write("tavo/tracks.gb1",
+             "@Tr1\r\nMeins\r\n\r\n0\r\n1000\r\n1000\r\n0\r\n1\r\nM2000\r\nN4L180\r\n2\r\nM1998\r\n"
+             "N4L180\r\n3\r\nE\r\n1\r\n100\r\nR0\r\nR0\r\nEigene Bahn\r\n");
+  for (const auto& [keys, closing] :
+       {std::pair<std::string, std::string>{"e1", "Eigene Bahn"}, {"1", "Rundkurs"}, {"ex1", "Rundkurs"}}) {
+    ProgramRun run = programRun(builtExecutable(), {"--headless", "--no-records"}, keys + std::string(8, '\x1B'));
+    run.environment.emplace_back("XDG_DATA_HOME", home.path);
+    const ProgramResult result = runTavo(run);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Bahn 1:  " + closing), std::string::npos) << keys << "\n" << result.out;
+  }
+}

@@ -20,6 +20,9 @@
 
 namespace {
 
+constexpr size_t LAST_RUN_MAX_BYTES = 1u << 20;  // the oldest ends go beyond it
+constexpr int LAST_RUN_LOCK_WAIT_MS = 1000;
+
 struct WindowRun {
   bool lastScreenSeen = false;  // the player ended the wait for the last key
 };
@@ -84,8 +87,21 @@ void keepTheEndNotSeen() {
                  path.empty() ? "no data folder (neither XDG_DATA_HOME nor HOME is set)" : error.c_str());
     return;
   }
+  // The ends kept before and not yet read stay, the newest last; side by
+  // side runs take turns.
+  const int lock = lockFile(userDataFolder() + "/last-run.lock", LAST_RUN_LOCK_WAIT_MS, error);
+  std::string kept;
+  if (readSmallFile(path, LAST_RUN_MAX_BYTES, kept, error) != FileRead::Read) kept.clear();
+  kept += text;
+  if (kept.size() > LAST_RUN_MAX_BYTES) {
+    const size_t cut = kept.find('\n', kept.size() - LAST_RUN_MAX_BYTES);
+    kept.erase(0, cut == std::string::npos ? kept.size() - text.size() : cut + 1);
+  }
   ReplacingFile file;
-  if (replacingFileOpen(file, path.c_str(), false) && replacingFileWrite(file, text) && replacingFileCommit(file)) {
+  const bool written =
+      replacingFileOpen(file, path.c_str(), false) && replacingFileWrite(file, kept) && replacingFileCommit(file);
+  unlockFile(lock);
+  if (written) {
     std::fprintf(stderr, "tavo: the end of the run was not seen in the window; its text is kept in %s\n", path.c_str());
   } else {
     replacingFileAbandon(file);

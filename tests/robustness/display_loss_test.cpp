@@ -126,6 +126,9 @@ TEST_F(OwnDisplay, TheWindowRunsReportIsKeptWhenTheDisplayGoes) {
   LiveOptions options = windowRun(nullptr);
   options.argv = {dir.executable, "--window"};
   options.environment.push_back("XDG_DATA_HOME=" + dir.path + "/data");
+  // The end of an earlier run, not read yet, stays.
+  ASSERT_EQ(std::system(("mkdir -p " + dir.path + "/data/tavo").c_str()), 0);
+  writeFile(dir.path + "/data/tavo/last-run.txt", "an earlier end\n");
   LiveProgram tavo;
   ASSERT_TRUE(tavo.start(options));
   const std::string x = "DISPLAY=" + server.display + " xdotool ";
@@ -143,6 +146,7 @@ TEST_F(OwnDisplay, TheWindowRunsReportIsKeptWhenTheDisplayGoes) {
   const std::string kept = readFile(dir.path + "/data/tavo/last-run.txt");
   EXPECT_NE(kept.find("Computerleistung:  "), std::string::npos) << "the report\n" << kept << tavo.out;
   EXPECT_NE(kept.find("Gute Fahrt!"), std::string::npos) << kept;
+  EXPECT_EQ(kept.rfind("an earlier end\n", 0), 0u) << kept;
 }
 
 }  // namespace

@@ -66,13 +66,14 @@ int main(int argc, char** argv) {
   session.recordPath = options.recordPath;
   session.replayPath = options.replayPath;
   session.framesPerSecond = options.framesPerSecond;
+  // Before the session: its recording says so, and a played script may set it.
+  setRaceMeeting(options.meeting);
   std::string sessionError;
   if (!beginRaceSession(session, sessionError)) {
     std::fprintf(stderr, "tavo: %s\n", sessionError.c_str());
     return EXIT_STATUS_USAGE;
   }
   setRaceRecordsKept(keepsRecords(options));
-  setRaceMeeting(options.meeting);
   // Without a terminal (a desktop launcher leaves standard input at
   // /dev/null) the whole run happens in the window, unless its options
   // bring their own streams.

@@ -254,6 +254,8 @@ void setRaceMeeting(bool on) {
   results.nextHeat = 1;
 }
 
+bool raceMeeting() { return results.meeting; }
+
 void beginRaceResults(int32_t rate) {
   results.nextHeat = 1;
   results.races.clear();

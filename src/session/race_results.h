@@ -100,6 +100,7 @@ std::string raceTitleText(const RaceOfTheRun& run, int number, char trackDigit, 
 void beginRaceResults(int32_t rate);
 // Whether the races for two players are the heats of meetings (--meeting).
 void setRaceMeeting(bool on);
+bool raceMeeting();
 void raceResultsTrack(char trackDigit, const char* sectionText);
 void raceResultsCarsReset();
 void raceResultsLapCounted(int16_t lane);

@@ -252,6 +252,8 @@ bool startRecording(const char* path, const std::vector<int16_t>& promptKeys, in
   // clock of a script played while recording, so that a replay counts the
   // same times.
   header += "pace " + std::to_string(raceResultsRate()) + "\n";
+  // A replay of a race night drives its races as heats again.
+  if (raceMeeting()) header += "meeting\n";
   // A played script's count of frames, so that its keys meet the same frames.
   if (startFrame > 0) header += "start " + std::to_string(startFrame) + "\n";
   // A played script's keys go straight into the queue, past the terminal
@@ -314,6 +316,7 @@ void beginScriptedSession(const RunScript& script, bool paced, int framesPerSeco
   session.paced = paced;
   setFrameRate(framesPerSecond);
   holdScriptFeed(session.feed, script);
+  setRaceMeeting(script.meeting);
   startScript();
   beginRaceResults(timingRate(&script));
   installHooks();
@@ -336,6 +339,8 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
   if (rate <= 0 && settings.replayPath != nullptr) rate = script.pace;
   setFrameRate(rate);
   beginRaceResults(timingRate(playPath != nullptr ? &script : nullptr));
+  // A recorded race night is one again, without --meeting.
+  if (playPath != nullptr && script.meeting) setRaceMeeting(true);
   if (settings.recordPath != nullptr) {
     if (!startRecording(settings.recordPath, playPath != nullptr ? script.promptKeys : std::vector<int16_t>{},
                         playPath != nullptr ? script.startFrame : 0, error)) {

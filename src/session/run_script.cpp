@@ -141,6 +141,11 @@ bool parseLine(const std::vector<std::string>& t, RunScript& script, std::string
     script.seconds.push_back({value, static_cast<int32_t>(second)});
     return true;
   }
+  if (word == "meeting") {
+    if (t.size() != 1) return what = "meeting takes nothing after it", false;
+    script.meeting = true;
+    return true;
+  }
   if (word == "log") {
     if (t.size() != 2 || t[1] != "lanes") return what = "log knows only: log lanes", false;
     script.logLanes = true;

@@ -44,6 +44,7 @@ struct RunScript {
   int64_t startFrame = 0;    // the race loop's first frame is the one after this ("start F")
   int16_t endLane = 0;
   bool logLanes = false;              // print every lane message shown on standard error
+  bool meeting = false;               // the races for two players are heats (tavo --meeting)
   std::vector<int16_t> promptKeys;    // keys before the race loop, in order
   std::vector<ScriptKey> keys;        // sorted by frame and lane, written order kept within
   std::vector<ScriptSecond> seconds;  // sorted by frame; for equal frames the last one counts

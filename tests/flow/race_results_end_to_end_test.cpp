@@ -159,6 +159,26 @@ INSTANTIATE_TEST_SUITE_P(ShippedTracks, MeetingOnEveryTrack,
                          testing::Values('1', '2', '3', '4', '5', '6', '7', '8', '9'),
                          [](const testing::TestParamInfo<char>& param) { return std::string("Track") + param.param; });
 
+// A race night's recording says it was one: its replay, without
+// --meeting, drives the races as heats again and adds them up.
+TEST(RaceResultsNotice, AMeetingsReplayIsAMeetingAgain) {
+  TempFolder folder("tavo-meeting-replay-");
+  const std::string script =
+      "clock 25\nkeys 1\nat 2 B\nat 75 W\nat 75.1 O\nat 1800 B\nat 1875 W\nat 1875.1 O\nend 3700\n";
+  const ProgramResult recorded = runScript(folder, script, {"--meeting", "--record", folder.path + "/night.rec"});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_NE(readWholeFile(folder.path + "/night.rec").find("\nmeeting\n"), std::string::npos);
+  ProgramRun replay = programRun(builtExecutable(), {"--headless", "--replay", folder.path + "/night.rec"});
+  replay.input = StandardInput::DevNull;
+  replay.environment = {{"XDG_DATA_HOME", folder.path + "/data"}};
+  const ProgramResult replayed = runTavo(replay);
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  const std::string notice = closingNotice(replayed.out);
+  EXPECT_NE(notice.find("\nRennen 2 auf Bahn 1, Lauf 2:  links Spieler 2, rechts Spieler 1\n"), std::string::npos)
+      << notice;
+  EXPECT_EQ(notice, closingNotice(recorded.out));
+}
+
 // tavo --records prints the records file as a table, sorted by track and
 // pace, and leaves the file as it is; a file that is not one of ours is
 // refused with status 1.

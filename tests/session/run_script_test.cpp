@@ -68,11 +68,13 @@ TEST(RunScript, TheVirtualClock) {
 }
 
 TEST(RunScript, OtherSettings) {
-  const RunScript s = parsed("pace 30\nend 400.1\nlog lanes\n");
+  const RunScript s = parsed("pace 30\nend 400.1\nlog lanes\nmeeting\n");
   EXPECT_EQ(s.pace, 30);
   EXPECT_EQ(s.endFrame, 400);
   EXPECT_EQ(s.endLane, 1);
   EXPECT_TRUE(s.logLanes);
+  EXPECT_TRUE(s.meeting);
+  EXPECT_FALSE(parsed("pace 30\n").meeting);
 }
 
 TEST(RunScript, ErrorsNameTheLine) {
@@ -95,6 +97,7 @@ TEST(RunScript, ErrorsNameTheLine) {
       {"second 5\n", "line 1: second needs a frame and a second"},
       {"second 5 2147483648\n", "line 1: second needs a frame and a second"},
       {"log keys\n", "line 1: log knows only: log lanes"},
+      {"meeting 2\n", "line 1: meeting takes nothing after it"},
       {"end\n", "line 1: end needs a frame (F or F.L)"},
   };
   for (const Case& c : cases) {

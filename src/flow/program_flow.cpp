@@ -44,13 +44,12 @@ const char* const HARDWARE_HINTS =
 const char* const ADAPTER_HINT = "\nWenn die Grafik nicht geht, mit tavo c, tavo h oder tavo v einstellen.";
 const char* const SEPARATOR = "\n----------------------------------------------------";
 
-void (*beforeGraphicsClose)() = nullptr;
-const char* databaseOverride = nullptr;
-bool editing = false;  // the run is the track builder's
-char editDigit = 0;
-const char* piecesPath = nullptr;  // nullptr: the shipped catalogue
-
 struct Entry {
+  void (*beforeGraphicsClose)();  // the front end's picture before the graphics close
+  const char* databaseOverride;   // --database, or nullptr: the shipped one
+  bool editing;                   // the run is the track builder's
+  char editDigit;
+  const char* piecesPath;  // nullptr: the shipped catalogue
   char trackDigit;
   char sectionKey[TRACK_KEY_SIZE];
   TextDatabase database;
@@ -98,7 +97,7 @@ void printClosingNotice() {
 void keepPicture() {
   if (entry.pictureKept) return;
   entry.pictureKept = true;
-  if (beforeGraphicsClose != nullptr) beforeGraphicsClose();
+  if (entry.beforeGraphicsClose != nullptr) entry.beforeGraphicsClose();
 }
 
 // The report after a race, once: at its normal end, or as a clean-up
@@ -114,19 +113,20 @@ void printReport() {
 
 const char* const CLOSING_NOTICE_TEXT = "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\x81r Linux. Gute Fahrt!";
 
-void setBeforeGraphicsClose(void (*hook)()) { beforeGraphicsClose = hook; }
+void setBeforeGraphicsClose(void (*hook)()) { entry.beforeGraphicsClose = hook; }
 
-void setDatabasePath(const char* path) { databaseOverride = path; }
+void setDatabasePath(const char* path) { entry.databaseOverride = path; }
 
 void setTrackEditing(char digit, const char* pieces) {
-  editing = true;
-  editDigit = digit;
-  piecesPath = pieces;
+  entry.editing = true;
+  entry.editDigit = digit;
+  entry.piecesPath = pieces;
 }
 
 int runProgram(int argc, char** argv) {
-  if (editing)
-    return runTrackEditing(argc, argv, TrackEditingRun{editDigit, databaseOverride, piecesPath}, beforeGraphicsClose);
+  if (entry.editing)
+    return runTrackEditing(argc, argv, TrackEditingRun{entry.editDigit, entry.databaseOverride, entry.piecesPath},
+                           entry.beforeGraphicsClose);
   clrscr();
   conWrite(INTRODUCTION_TEXT);
   setBreakMode(2);
@@ -135,12 +135,12 @@ int runProgram(int argc, char** argv) {
   conWrite(ADAPTER_HINT);
 
   const char* databasePath =
-      databaseOverride != nullptr ? databaseOverride : shippedFilePath(DATABASE_FILE_NAME, argc, argv);
+      entry.databaseOverride != nullptr ? entry.databaseOverride : shippedFilePath(DATABASE_FILE_NAME, argc, argv);
   entry.database = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT);
   markRunPhase("database");
 
   // The tracks the builder saved for the player, offered beside the shipped ones.
-  const std::string ownPath = databaseOverride == nullptr ? userTracksPath(nullptr) : "";
+  const std::string ownPath = entry.databaseOverride == nullptr ? userTracksPath(nullptr) : "";
   std::error_code ownError;
   const bool ownTracks = !ownPath.empty() && std::filesystem::is_regular_file(ownPath, ownError);
   bool own = false;

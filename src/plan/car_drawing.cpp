@@ -7,18 +7,16 @@
 #include "plan/plan_coords.h"
 #include "support/int_math.h"
 
-int32_t carHalfLength = 50;
-CarImage carImages[2];
+CarDrawing carDrawing;
 
 namespace {
 
-constexpr double DRIFT_SWING = 1.3;  // sideways mm of the rear end per mm of drift
-constexpr int32_t CAR_HALF_LENGTH = 50;
+constexpr double DRIFT_SWING = 1.3;           // sideways mm of the rear end per mm of drift
 constexpr int32_t LONG_CAR_HALF_LENGTH = 70;  // lane 0 on a straight in a two-colour mode
 
 int16_t slotOf(int16_t laneSide) { return laneSide == 1 ? 0 : 1; }
 
-CarImage& imageOf(int16_t laneSide) { return carImages[slotOf(laneSide)]; }
+CarImage& imageOf(int16_t laneSide) { return carDrawing.images[slotOf(laneSide)]; }
 
 void beginCarLine(int16_t colour) {
   setwritemode(WRITE_XOR);
@@ -29,9 +27,8 @@ void beginCarLine(int16_t colour) {
 }  // namespace
 
 void resetCarDrawing() {
-  carHalfLength = CAR_HALF_LENGTH;
+  carDrawing = CarDrawing{};
   for (int16_t slot = 0; slot < 2; ++slot) {
-    carImages[slot] = CarImage{};
     glideCarErased(slot);
     glideCarPlaced(slot);
   }
@@ -75,8 +72,8 @@ void drawCarSegment(PlanPoint rear, PlanPoint front, int16_t colour, int16_t lan
 void drawCarOnStraight(int16_t partIndex, int32_t position, int32_t drift, int16_t turnSign, int16_t laneSide,
                        int16_t colour) {
   const TrackPart& part = track.parts[partIndex];
-  carHalfLength = displayInfo.monoRule && laneSide == 1 ? LONG_CAR_HALF_LENGTH : CAR_HALF_LENGTH;
-  const double length = carHalfLength;
+  carDrawing.halfLength = displayInfo.monoRule && laneSide == 1 ? LONG_CAR_HALF_LENGTH : CAR_HALF_LENGTH;
+  const double length = carDrawing.halfLength;
   // The table values pass through single precision, as the drawing held them.
   const float c = static_cast<float>(cosDeg(part.startHeading));
   const float sn = static_cast<float>(sinDeg(part.startHeading));
@@ -113,7 +110,7 @@ void drawCarOnCurve(int16_t partIndex, int32_t position, int32_t drift, int16_t 
                             truncToInt32(radius * static_cast<double>(ps) + part.arcCentreY)};
   const float ch = static_cast<float>(cosDeg(travel));
   const float sh = static_cast<float>(sinDeg(travel));
-  const double length = carHalfLength;
+  const double length = carDrawing.halfLength;
   PlanPoint rear = {truncToInt32(centre.x - length * ch), truncToInt32(centre.y - length * sh)};
   const PlanPoint front = {truncToInt32(centre.x + length * ch), truncToInt32(centre.y + length * sh)};
   // The rear swings away from the arc's centre.

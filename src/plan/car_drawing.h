@@ -6,10 +6,6 @@
 
 #include "track/track.h"
 
-// Half the drawn car length, mm; set by every straight drawing, read by the
-// curve drawing and by the reset of the race.
-extern int32_t carHalfLength;
-
 // What one lane's car line looks like on the screen, so that exactly that
 // line can be drawn again to erase it.
 struct CarImage {
@@ -19,8 +15,16 @@ struct CarImage {
   int16_t frontPixel[2];
 };
 
-// Lane 0 (lane side +1) first.
-extern CarImage carImages[2];
+constexpr int32_t CAR_HALF_LENGTH = 50;  // mm
+
+struct CarDrawing {
+  // Half the drawn car length, mm; set by every straight drawing, read by
+  // the curve drawing and by the reset of the race.
+  int32_t halfLength = CAR_HALF_LENGTH;
+  CarImage images[2] = {};  // lane 0 (lane side +1) first
+};
+
+extern CarDrawing carDrawing;
 
 // Both images cleared and the car length back to its start value.
 void resetCarDrawing();

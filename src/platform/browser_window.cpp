@@ -27,14 +27,14 @@ struct Canvas {
   int width = 0;
   int height = 0;
   int paletteDriver = -1;
-  uint32_t rgba[16] = {};        // the palette as the canvas's bytes R, G, B, A
-  std::vector<uint8_t> shown;    // the indices on the canvas now
-  std::vector<uint32_t> pixels;  // their colours, the whole picture the glue puts from
+  uint32_t rgba[16] = {};          // the palette as the canvas's bytes R, G, B, A
+  std::vector<uint8_t> shown;      // the indices on the canvas now
+  std::vector<uint32_t> pixels;    // their colours, the whole picture the glue puts from
+  std::string title = "tavo";      // the page's title as shown
+  std::string gameTitle = "tavo";  // what the game said, after the page's own note
 };
 
 Canvas canvas;
-std::string title = "tavo";      // what is shown
-std::string gameTitle = "tavo";  // what the game said, after the page's own note
 
 // The bodies are JavaScript, which the formatter would break.
 // clang-format off
@@ -154,13 +154,13 @@ void pageSavePicture() {
 
 // The page's title takes the window's (the winner of the last race).
 void setWindowTitle(const std::string& utf8) {
-  gameTitle = title = utf8.empty() ? "tavo" : utf8;
-  jsTitle(title.c_str());
+  canvas.gameTitle = canvas.title = utf8.empty() ? "tavo" : utf8;
+  jsTitle(canvas.title.c_str());
 }
 
 void setWindowTitleNote(const std::string& utf8) {
-  title = utf8.empty() ? gameTitle : utf8 + " - " + gameTitle;
-  jsTitle(title.c_str());
+  canvas.title = utf8.empty() ? canvas.gameTitle : utf8 + " - " + canvas.gameTitle;
+  jsTitle(canvas.title.c_str());
 }
 
-const std::string& windowTitleText() { return title; }
+const std::string& windowTitleText() { return canvas.title; }

@@ -17,8 +17,6 @@ using DisplayCall = int (*)(void* display);  // Display* in Xlib
 using EventsQueued = int (*)(void* display, int mode);
 constexpr int QUEUED_ALREADY = 0;  // Xlib's QueuedAlready: count, read nothing
 
-void (*lostHandler)() = nullptr;
-
 struct XInput {
   void* display = nullptr;
   int socket = -1;
@@ -26,12 +24,19 @@ struct XInput {
   bool sentSincePump = true;
 };
 
-XInput xInput;
+// The handler stays for the whole run; the connection is watched anew for
+// each window.
+struct DisplayConnection {
+  void (*lostHandler)() = nullptr;
+  XInput x;
+};
+
+DisplayConnection connection;
 
 int onIoError(void*) {
   // Nothing may touch the display again; the handler leaves through the
   // program's own end and never returns into Xlib.
-  if (lostHandler != nullptr) lostHandler();
+  if (connection.lostHandler != nullptr) connection.lostHandler();
   return 0;
 }
 
@@ -47,13 +52,13 @@ void* xlibFunction(const char* name) {
 }  // namespace
 
 void watchDisplayConnection(void (*onLost)()) {
-  lostHandler = onLost;
+  connection.lostHandler = onLost;
   auto setHandler = reinterpret_cast<SetIoErrorHandler>(xlibFunction("XSetIOErrorHandler"));
   if (setHandler != nullptr) setHandler(onIoError);
 }
 
 void watchDisplayInput(SDL_Window* window) {
-  xInput = XInput{};
+  connection.x = XInput{};
   if (window == nullptr) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -64,16 +69,16 @@ void watchDisplayInput(SDL_Window* window) {
   auto connectionNumber = reinterpret_cast<DisplayCall>(xlibFunction("XConnectionNumber"));
   if (found.display == nullptr || found.eventsQueued == nullptr || connectionNumber == nullptr) return;
   found.socket = connectionNumber(found.display);
-  if (found.socket >= 0) xInput = found;
+  if (found.socket >= 0) connection.x = found;
 }
 
-void displayRequestsSent() { xInput.sentSincePump = true; }
+void displayRequestsSent() { connection.x.sentSincePump = true; }
 
-void displayPumped() { xInput.sentSincePump = false; }
+void displayPumped() { connection.x.sentSincePump = false; }
 
 bool displayMayHaveInput() {
-  if (xInput.display == nullptr || xInput.sentSincePump) return true;
-  if (xInput.eventsQueued(xInput.display, QUEUED_ALREADY) > 0) return true;
-  pollfd socket{xInput.socket, POLLIN, 0};
+  if (connection.x.display == nullptr || connection.x.sentSincePump) return true;
+  if (connection.x.eventsQueued(connection.x.display, QUEUED_ALREADY) > 0) return true;
+  pollfd socket{connection.x.socket, POLLIN, 0};
   return poll(&socket, 1, 0) != 0;  // readable, hung up, or an error
 }

@@ -12,8 +12,12 @@ const char* const LIBRARY_NAMES[] = {"libSDL2-2.0.so.0", "libSDL2.so"};
 
 enum class Loaded { NotYet, Yes, No };
 
-Loaded loaded = Loaded::NotYet;
-std::string failure;
+struct SdlLoading {
+  Loaded loaded = Loaded::NotYet;
+  std::string failure;  // why it could not be loaded
+};
+
+SdlLoading loading;
 
 std::string missingFunction(const char* name) {
   return std::string("the installed SDL 2 has no ") + name + " (older than SDL " + std::to_string(SDL_MAJOR_VERSION) +
@@ -24,7 +28,7 @@ std::string missingFunction(const char* name) {
 }  // namespace
 
 bool loadSdl(std::string& error) {
-  if (loaded == Loaded::NotYet) {
+  if (loading.loaded == Loaded::NotYet) {
     void* library = nullptr;
     for (const char* name : LIBRARY_NAMES) {
       library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
@@ -32,22 +36,22 @@ bool loadSdl(std::string& error) {
     }
     if (library == nullptr) {
       const char* why = dlerror();
-      failure = std::string("SDL 2 is not installed (") + (why != nullptr ? why : LIBRARY_NAMES[0]) + ")";
-      loaded = Loaded::No;
+      loading.failure = std::string("SDL 2 is not installed (") + (why != nullptr ? why : LIBRARY_NAMES[0]) + ")";
+      loading.loaded = Loaded::No;
     } else {
       SdlLibrary found;
-      loaded = Loaded::Yes;
+      loading.loaded = Loaded::Yes;
 #define TAVO_SDL_RESOLVE(name)                                                \
   found.name = reinterpret_cast<decltype(found.name)>(dlsym(library, #name)); \
-  if (found.name == nullptr && loaded == Loaded::Yes) {                       \
-    failure = missingFunction(#name);                                         \
-    loaded = Loaded::No;                                                      \
+  if (found.name == nullptr && loading.loaded == Loaded::Yes) {               \
+    loading.failure = missingFunction(#name);                                 \
+    loading.loaded = Loaded::No;                                              \
   }
       TAVO_SDL_FUNCTIONS(TAVO_SDL_RESOLVE)
 #undef TAVO_SDL_RESOLVE
-      if (loaded == Loaded::Yes) sdl = found;
+      if (loading.loaded == Loaded::Yes) sdl = found;
     }
   }
-  if (loaded == Loaded::No) error = failure;
-  return loaded == Loaded::Yes;
+  if (loading.loaded == Loaded::No) error = loading.failure;
+  return loading.loaded == Loaded::Yes;
 }

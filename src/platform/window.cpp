@@ -46,10 +46,6 @@ constexpr double DEFAULT_DISPLAY_RATE = 60;
 // runs at least this often, and after any event, every time for a while.
 constexpr Uint64 PUMP_AT_LEAST_MS = 100;
 constexpr Uint64 PUMP_AFTER_EVENT_MS = 1000;
-// Those two spells; tests take them out to see only what the display brings.
-Uint64 pumpAtLeastMs = PUMP_AT_LEAST_MS;
-Uint64 pumpAfterEventMs = PUMP_AFTER_EVENT_MS;
-
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's own pixels, as last fetched
@@ -70,6 +66,9 @@ struct Window {
   Uint64 lastPumpMs = 0;   // the latest full round of SDL's event pump
   Uint64 lastEventMs = 0;  // the latest event it brought
   int pumpRounds = 0;
+  // The pump's two spells; tests take them out to see only what the display brings.
+  Uint64 pumpAtLeastMs = PUMP_AT_LEAST_MS;
+  Uint64 pumpAfterEventMs = PUMP_AFTER_EVENT_MS;
   int scale = 0;
   double displayRate = 0;      // of the screen that shows the window; 0: not asked yet
   SDL_Rect picture{};          // where the framebuffer lands in the surface
@@ -344,7 +343,7 @@ void toggleFullScreen() {
 // no pad is plugged in and nothing has happened lately, the round is left
 // out.
 bool nothingToPump(Uint64 nowMs) {
-  if (nowMs - win.lastPumpMs >= pumpAtLeastMs || nowMs - win.lastEventMs < pumpAfterEventMs) return false;
+  if (nowMs - win.lastPumpMs >= win.pumpAtLeastMs || nowMs - win.lastEventMs < win.pumpAfterEventMs) return false;
   if (gamepadsConnected() || sdl.SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
   return !displayMayHaveInput();
 }
@@ -541,8 +540,8 @@ bool windowClosedByUser() { return win.closedByUser; }
 int windowPumpRounds() { return win.pumpRounds; }
 
 void windowSetPumpSpells(uint64_t atLeastMs, uint64_t afterEventMs) {
-  pumpAtLeastMs = atLeastMs;
-  pumpAfterEventMs = afterEventMs;
+  win.pumpAtLeastMs = atLeastMs;
+  win.pumpAfterEventMs = afterEventMs;
 }
 
 void windowResetPumpSpells() { windowSetPumpSpells(PUMP_AT_LEAST_MS, PUMP_AFTER_EVENT_MS); }

@@ -95,7 +95,7 @@ void resetCars() {
     car.inCurve = 0;
     // The length the latest straight drawing set: in a two-colour mode lane
     // 1 starts behind the line by lane 0's longer car.
-    car.position = static_cast<int32_t>(track.startLineOffset) - carHalfLength;
+    car.position = static_cast<int32_t>(track.startLineOffset) - carDrawing.halfLength;
     car.speed = 0;
     car.level = 0;
     car.turnSign = 1;

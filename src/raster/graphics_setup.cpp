@@ -12,8 +12,14 @@
 
 namespace {
 
-// The reason of the latest failure to open a screen, shown by grapherrormsg.
-std::string openFailure;
+struct GraphicsSetup {
+  // The reason of the latest failure to open a screen, shown by grapherrormsg.
+  std::string openFailure;
+  std::string errorText;  // the latest message of grapherrormsg
+  bool cleanupRegistered = false;
+};
+
+GraphicsSetup setup;
 
 void resetSettings() {
   gfx.viewport = {0, 0, gfx.screen.width - 1, gfx.screen.height - 1, true};
@@ -61,7 +67,7 @@ void initgraph(int* driver, int* mode, const char* path) {
   if (d == DRIVER_DETECT) {
     detectgraph(&d, &m);
     if (d < 0) {
-      openFailure = "no screen found (no display, and not headless)";
+      setup.openFailure = "no screen found (no display, and not headless)";
       fail(driver, GRAPH_NOT_DETECTED);
       return;
     }
@@ -73,7 +79,7 @@ void initgraph(int* driver, int* mode, const char* path) {
   const GraphicsMode* found = findGraphicsMode(d, m);
   if (found == nullptr) {
     fail(driver, d == DRIVER_IBM8514 ? GRAPH_NOT_DETECTED : GRAPH_INVALID_MODE);
-    if (d == DRIVER_IBM8514) openFailure = "no IBM 8514 adapter here";
+    if (d == DRIVER_IBM8514) setup.openFailure = "no IBM 8514 adapter here";
     return;
   }
 
@@ -89,16 +95,15 @@ void initgraph(int* driver, int* mode, const char* path) {
   gfx.open = true;
   resetSettings();
   glideForget();
-  if (!presenterOpen(openFailure)) {
+  if (!presenterOpen(setup.openFailure)) {
     gfx.open = false;
     fail(driver, GRAPH_NOT_DETECTED);
     return;
   }
-  static bool cleanupRegistered = false;
-  if (!cleanupRegistered) {
+  if (!setup.cleanupRegistered) {
     // A failure that ends the program in graphics mode still closes the window.
     registerCleanup(EXIT_CLOSE_DISPLAY, closeAtExit);
-    cleanupRegistered = true;
+    setup.cleanupRegistered = true;
   }
   if (driver != nullptr) *driver = d;
   if (mode != nullptr) *mode = m;
@@ -113,14 +118,13 @@ int graphresult() {
 }
 
 const char* grapherrormsg(int code) {
-  static std::string text;
   switch (code) {
     case GRAPH_OK: return "No error";
     case GRAPH_NOT_OPEN: return "Graphics not open";
     case GRAPH_NOT_DETECTED:
-      text = "Cannot open a graphics screen";
-      if (!openFailure.empty()) text += ": " + openFailure;
-      return text.c_str();
+      setup.errorText = "Cannot open a graphics screen";
+      if (!setup.openFailure.empty()) setup.errorText += ": " + setup.openFailure;
+      return setup.errorText.c_str();
     case GRAPH_INVALID_DRIVER: return "Unknown graphics driver";
     case GRAPH_INVALID_MODE: return "Graphics mode not offered by this driver";
     case GRAPH_ERROR: return "Graphics error (value out of range)";

@@ -106,11 +106,6 @@ void textScreenWriteText(const char* text) {
   if (text != nullptr) textScreenWrite(text, std::strlen(text));
 }
 
-void textScreenPutByte(unsigned char byte) {
-  put(byte);
-  changed();
-}
-
 void textScreenClear() {
   std::memset(screen.cells, BLANK, sizeof screen.cells);
   screen.row = 0;

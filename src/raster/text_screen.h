@@ -34,7 +34,6 @@ void textScreenReset();
 // cursor to the next line; a line below the last scrolls the screen up.
 void textScreenWrite(const char* bytes, size_t length);
 void textScreenWriteText(const char* text);  // NUL-terminated
-void textScreenPutByte(unsigned char byte);
 
 // Blanks every cell and homes the cursor (clrscr).
 void textScreenClear();

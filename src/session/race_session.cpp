@@ -47,16 +47,20 @@ struct Session {
 };
 
 Session session;
-bool cleanupRegistered = false;  // once per process, whatever sessions follow
-LaneMessageListener laneMessageListener = nullptr;
-// Told on the error stream when the program must end at once, from a
-// signal handler: where the recording so far is kept.
-char emergencyNote[4200];
+// What outlives each session (a new one starts from Session{}).
+struct AcrossSessions {
+  bool cleanupRegistered = false;  // once per process, whatever sessions follow
+  LaneMessageListener laneMessageListener = nullptr;
+  // Told on the error stream when the program must end at once, from a
+  // signal handler: where the recording so far is kept.
+  char emergencyNote[4200] = {};
+  ClockSource realClock = monotonicSeconds;
+};
 
-ClockSource realClock = monotonicSeconds;
+AcrossSessions acrossSessions;
 
 // The real clock in whole seconds, as the console's own clock gives it.
-int32_t realSecond() { return realClock(); }
+int32_t realSecond() { return acrossSessions.realClock(); }
 
 int32_t sessionClock();
 
@@ -204,7 +208,8 @@ void onKeyRead(int code, int16_t lane) {
 }
 
 void onLaneMessage(const char* text, int16_t colourCode, int16_t lane, int16_t endsRace) {
-  if (laneMessageListener != nullptr) laneMessageListener({session.frame, lane, colourCode, endsRace, text});
+  if (acrossSessions.laneMessageListener != nullptr)
+    acrossSessions.laneMessageListener({session.frame, lane, colourCode, endsRace, text});
   if (session.feed.script.logLanes)
     std::fprintf(stderr, "frame %lld lane %d colour %d%s: %s\n", static_cast<long long>(session.frame), lane,
                  colourCode, endsRace ? " ends the race" : "", text);
@@ -267,9 +272,9 @@ bool startRecording(const char* path, const std::vector<int16_t>& promptKeys, in
   }
   session.recording = true;
   if (!session.record.temporary.empty()) {
-    std::snprintf(emergencyNote, sizeof emergencyNote, "\ntavo: the recording so far is in %s\n",
-                  session.record.temporary.c_str());
-    setEmergencyNote(emergencyNote);
+    std::snprintf(acrossSessions.emergencyNote, sizeof acrossSessions.emergencyNote,
+                  "\ntavo: the recording so far is in %s\n", session.record.temporary.c_str());
+    setEmergencyNote(acrossSessions.emergencyNote);
   }
   return true;
 }
@@ -348,9 +353,9 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
       resetSession();
       return false;
     }
-    if (!cleanupRegistered) {
+    if (!acrossSessions.cleanupRegistered) {
       registerCleanup(EXIT_KEEP_WORK, finishRecording);
-      cleanupRegistered = true;
+      acrossSessions.cleanupRegistered = true;
     }
   }
   if (playPath != nullptr) {
@@ -375,6 +380,8 @@ void finishRaceSession() {
 
 int64_t sessionFrame() { return session.frame; }
 
-void setSessionRealClock(ClockSource source) { realClock = source != nullptr ? source : monotonicSeconds; }
+void setSessionRealClock(ClockSource source) {
+  acrossSessions.realClock = source != nullptr ? source : monotonicSeconds;
+}
 
-void setLaneMessageListener(LaneMessageListener listener) { laneMessageListener = listener; }
+void setLaneMessageListener(LaneMessageListener listener) { acrossSessions.laneMessageListener = listener; }

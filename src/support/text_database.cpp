@@ -19,9 +19,6 @@ constexpr char CARRIAGE_RETURN = '\r';
 constexpr char LINE_WITHOUT_CRLF[] = "Zeile ohne CRLF-Abschl.";
 constexpr char NO_FILE[] = "keine Datei";
 
-// The window survives a load so that a second load reuses it.
-char* window = nullptr;
-
 struct Loader {
   int fd;
   int valid;   // bytes of file data in the window
@@ -33,16 +30,23 @@ struct Loader {
   bool endedAtWindowEnd;
 };
 
+struct DatabaseLoading {
+  char* window = nullptr;  // survives a load so that a second load reuses it
+  Loader loader;
+};
+
+DatabaseLoading loading;
+
 // Fills the window up to its size. A failed read is reported, never counted.
 void fillWindow(Loader* ld) {
   while (ld->valid < WINDOW_DATA) {
-    ssize_t got = read(ld->fd, window + ld->valid, static_cast<size_t>(WINDOW_DATA - ld->valid));
+    ssize_t got = read(ld->fd, loading.window + ld->valid, static_cast<size_t>(WINDOW_DATA - ld->valid));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) errorReport("read", nullptr, ERR_FILE | ERR_FAULTY);
     if (got == 0) break;
     ld->valid += static_cast<int>(got);
   }
-  window[ld->valid] = END_OF_DATA;
+  loading.window[ld->valid] = END_OF_DATA;
 }
 
 // Opened without waiting: a FIFO without a writer would block the open for
@@ -63,27 +67,27 @@ int openDatabase(const char* path) {
 }
 
 void skipPreamble(Loader* ld) {
-  while (window[ld->cursor] != SECTION_MARK) {
+  while (loading.window[ld->cursor] != SECTION_MARK) {
     if (ld->cursor >= ld->valid) errorReport("z1", nullptr, ERR_FILE | ERR_FAULTY);
-    if (window[ld->cursor] == END_OF_DATA) break;
+    if (loading.window[ld->cursor] == END_OF_DATA) break;
     ++ld->cursor;
   }
-  if (window[ld->cursor] != END_OF_DATA) ++ld->cursor;
+  if (loading.window[ld->cursor] != END_OF_DATA) ++ld->cursor;
 }
 
 void collectLine(Loader* ld) {
   int start = ld->cursor;
   for (;;) {
-    char byte = window[ld->cursor++];
+    char byte = loading.window[ld->cursor++];
     if (byte == LINE_FEED) break;
-    if (window[ld->cursor] == END_OF_DATA) {
+    if (loading.window[ld->cursor] == END_OF_DATA) {
       errorReport("z3", LINE_WITHOUT_CRLF, ERR_ENTRY | ERR_FILE | ERR_FAULTY);
     }
   }
   // The LF goes, and the CR before it; a line ended by a bare LF keeps its
   // last byte instead of getting a negative length.
   int length = ld->cursor - start - 1;
-  if (length > 0 && window[ld->cursor - 2] == CARRIAGE_RETURN) --length;
+  if (length > 0 && loading.window[ld->cursor - 2] == CARRIAGE_RETURN) --length;
   ld->lineStart[ld->lineCount] = start;
   ld->lineLength[ld->lineCount] = length;
   ++ld->lineCount;
@@ -95,7 +99,7 @@ void collectLine(Loader* ld) {
 // its '@', so what follows must be a new section or the end of data.
 void checkSectionContinues(const Loader* ld) {
   if (!ld->endedAtWindowEnd) return;
-  char next = window[ld->cursor];
+  char next = loading.window[ld->cursor];
   if (next != SECTION_MARK && next != END_OF_DATA) {
     errorReport("z3", "Abschnitt zu lang", ERR_ENTRY | ERR_FILE | ERR_FAULTY);
   }
@@ -109,7 +113,7 @@ char* copySection(const Loader* ld) {
   }
   char* out = text;
   for (int i = 0; i < ld->lineCount; ++i) {
-    std::memcpy(out, window + ld->lineStart[i], static_cast<size_t>(ld->lineLength[i]));
+    std::memcpy(out, loading.window + ld->lineStart[i], static_cast<size_t>(ld->lineLength[i]));
     out += ld->lineLength[i];
     *out++ = LINE_FEED;
   }
@@ -119,7 +123,7 @@ char* copySection(const Loader* ld) {
 
 void slideWindow(Loader* ld) {
   while (ld->cursor >= WINDOW_STEP) {
-    std::memmove(window, window + WINDOW_STEP, WINDOW_DATA - WINDOW_STEP + 1);
+    std::memmove(loading.window, loading.window + WINDOW_STEP, WINDOW_DATA - WINDOW_STEP + 1);
     ld->cursor -= WINDOW_STEP;
     ld->valid -= WINDOW_STEP;
   }
@@ -130,15 +134,15 @@ void slideWindow(Loader* ld) {
 TextDatabase loadTextDatabase(const char* path, int16_t maxSections) {
   setErrorFile(path);
   setErrorPlace('T', 'l');
-  if (window == nullptr) {
-    window = static_cast<char*>(std::malloc(WINDOW_DATA + 3));
-    if (window == nullptr) errorReport("alloc0", nullptr, ERR_CAPACITY);
+  if (loading.window == nullptr) {
+    loading.window = static_cast<char*>(std::malloc(WINDOW_DATA + 3));
+    if (loading.window == nullptr) errorReport("alloc0", nullptr, ERR_CAPACITY);
   }
   int limit = maxSections < 0 ? 0 : maxSections;
   TextDatabase table = static_cast<TextDatabase>(std::malloc(sizeof(char*) * static_cast<size_t>(limit + 3)));
   if (table == nullptr) errorReport("alloc1", nullptr, ERR_CAPACITY);
 
-  static Loader ld;
+  Loader& ld = loading.loader;
   ld = Loader{};
   ld.fd = openDatabase(path);
 
@@ -148,15 +152,15 @@ TextDatabase loadTextDatabase(const char* path, int16_t maxSections) {
     if (k > limit) errorReport("maxgrzahl", nullptr, ERR_FILE | ERR_CAPACITY);
     fillWindow(&ld);
     checkSectionContinues(&ld);
-    if (window[ld.cursor] == SECTION_MARK) ++ld.cursor;
-    if (window[ld.cursor] == END_OF_DATA) {
+    if (loading.window[ld.cursor] == SECTION_MARK) ++ld.cursor;
+    if (loading.window[ld.cursor] == END_OF_DATA) {
       table[k] = nullptr;
       close(ld.fd);
       return table;
     }
     ld.lineCount = 0;
     ld.lengthSum = 0;
-    while (window[ld.cursor] != END_OF_DATA && window[ld.cursor] != SECTION_MARK) {
+    while (loading.window[ld.cursor] != END_OF_DATA && loading.window[ld.cursor] != SECTION_MARK) {
       if (ld.lineCount == MAX_SECTION_LINES) {
         errorReport("TMAXSTR", nullptr, ERR_ENTRY | ERR_FILE | ERR_FAULTY | ERR_CAPACITY);
       }

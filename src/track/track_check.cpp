@@ -140,17 +140,24 @@ struct SampleTable {
   double length;
 };
 
-SampleTable sampleTable;
+struct OverlapSearch {
+  SampleTable samples;
+  // The closest approach per pair of parts, so that each pair is told once.
+  int32_t closest[MAX_PARTS + 1][MAX_PARTS + 1];
+  PlanPoint where[MAX_PARTS + 1][MAX_PARTS + 1];
+};
+
+OverlapSearch search;
 
 void addSample(double x, double y, double along, int16_t index) {
-  if (sampleTable.count >= MAX_SAMPLES) return;
-  sampleTable.samples[sampleTable.count++] = CentreSample{x, y, along, index};
+  if (search.samples.count >= MAX_SAMPLES) return;
+  search.samples.samples[search.samples.count++] = CentreSample{x, y, along, index};
 }
 
 // The centre line as the geometry laid it out: each part's straight, then
 // its arc around the stored centre.
 void sampleCentreLine() {
-  sampleTable.count = 0;
+  search.samples.count = 0;
   int16_t count = partCount();
   double total = 0;
   for (int16_t index = 1; index <= count; ++index) {
@@ -183,7 +190,7 @@ void sampleCentreLine() {
     }
     along += turned;
   }
-  sampleTable.length = along;
+  search.samples.length = along;
 }
 
 // The side of the directed line a to b that (x, y) lies on, as the car drawing tells it.
@@ -201,22 +208,21 @@ int findTrackOverlaps(TrackOverlap* overlaps, int capacity) {
   sampleCentreLine();
   int found = 0;
   int16_t count = partCount();
-  // The closest approach per pair of parts, so that each pair is told once.
-  static int32_t closest[MAX_PARTS + 1][MAX_PARTS + 1];
-  static PlanPoint where[MAX_PARTS + 1][MAX_PARTS + 1];
+  auto& closest = search.closest;
+  auto& where = search.where;
   for (int a = 0; a <= MAX_PARTS; ++a) {
     for (int b = 0; b <= MAX_PARTS; ++b) closest[a][b] = INT32_MAX;
   }
   const double limit = OVERLAP_DISTANCE_MM;
-  for (int i = 0; i < sampleTable.count; ++i) {
-    const CentreSample& p = sampleTable.samples[i];
-    for (int j = i + 1; j < sampleTable.count; ++j) {
-      const CentreSample& q = sampleTable.samples[j];
+  for (int i = 0; i < search.samples.count; ++i) {
+    const CentreSample& p = search.samples.samples[i];
+    for (int j = i + 1; j < search.samples.count; ++j) {
+      const CentreSample& q = search.samples.samples[j];
       double dx = p.x - q.x;
       double dy = p.y - q.y;
       if (std::fabs(dx) >= limit || std::fabs(dy) >= limit) continue;
       double apart = q.along - p.along;
-      if (std::fmin(apart, sampleTable.length - apart) < SAME_STRETCH_MM) continue;
+      if (std::fmin(apart, search.samples.length - apart) < SAME_STRETCH_MM) continue;
       double distance = std::sqrt(dx * dx + dy * dy);
       if (distance >= limit) continue;
       double mx = (p.x + q.x) / 2;

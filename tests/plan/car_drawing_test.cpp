@@ -25,22 +25,22 @@ TEST_F(CarDrawing, ACarShowsInItsColourOnTheRoadAndASecondDrawRestoresThePlan) {
   drawCarOnStraight(1, 500, 0, 1, -1, 13);
   EXPECT_EQ(pixelAt(1000 + 500, 1000 + 39), 14);
   EXPECT_EQ(pixelAt(1000 + 500, 1000 - 39), 13);
-  EXPECT_TRUE(carImages[0].shown);
-  EXPECT_EQ(carImages[0].colour, 14);
+  EXPECT_TRUE(carDrawing.images[0].shown);
+  EXPECT_EQ(carDrawing.images[0].colour, 14);
   eraseCar(1);
   EXPECT_EQ(pixelAt(1000 + 500, 1000 + 39), 0);
   EXPECT_EQ(pixelAt(1000 + 500, 1000 - 39), 13) << "the other car stays";
   eraseCar(-1);
   EXPECT_EQ(planPixels(), plan);
-  EXPECT_FALSE(carImages[1].shown);
+  EXPECT_FALSE(carDrawing.images[1].shown);
 }
 
 TEST_F(CarDrawing, TheRearSwingsOutByOnePointThreeTimesTheDrift) {
   drawCarOnStraight(1, 500, 0, 1, 1, 14);
-  const CarImage inSlot = carImages[0];
+  const CarImage inSlot = carDrawing.images[0];
   eraseCar(1);
   drawCarOnStraight(1, 500, 70, 1, 1, 14);
-  const CarImage drifting = carImages[0];
+  const CarImage drifting = carDrawing.images[0];
   eraseCar(1);
   // Heading 0, turn sign +1: the rear moves 91 mm toward -y, x unchanged.
   const int32_t rearY = 1000 + 39;
@@ -71,14 +71,14 @@ TEST_F(CarDrawing, ACarOnACoveredPartIsHiddenBetweenTheBandsEdges) {
   } cases[] = {{300, true}, {450, true}, {700, false}, {900, false}, {1100, true}};
   for (const Case& c : cases) {
     drawCarOnStraight(1, c.position, 0, 1, 1, 14);
-    EXPECT_EQ(carImages[0].shown, c.shown) << "at " << c.position;
+    EXPECT_EQ(carDrawing.images[0].shown, c.shown) << "at " << c.position;
     EXPECT_EQ(pixelAt(1000 + c.position, 1039) == 14, c.shown) << "at " << c.position;
     eraseCar(1);
     EXPECT_EQ(planPixels(), plan) << "at " << c.position;
   }
   track.parts[1].coverFlag = 'N';
   drawCarOnStraight(1, 900, 0, 1, 1, 14);
-  EXPECT_TRUE(carImages[0].shown) << "a part that is not covered shows its car in the band too";
+  EXPECT_TRUE(carDrawing.images[0].shown) << "a part that is not covered shows its car in the band too";
   eraseCar(1);
 }
 
@@ -100,11 +100,11 @@ class TwoColourCarDrawing : public RaceFixture {
 TEST_F(TwoColourCarDrawing, LaneZerosCarIsLongerOnStraightsAndSetsTheLengthForArcs) {
   ASSERT_TRUE(displayInfo.monoRule);
   drawCarOnStraight(1, 500, 0, 1, 1, 14);
-  EXPECT_EQ(carHalfLength, 70);
+  EXPECT_EQ(carDrawing.halfLength, 70);
   drawCarOnCurve(1, 90, 0, -1, 13);
-  EXPECT_EQ(carHalfLength, 70) << "the arc takes the length of the latest straight drawing";
+  EXPECT_EQ(carDrawing.halfLength, 70) << "the arc takes the length of the latest straight drawing";
   drawCarOnStraight(1, 500, 0, 1, -1, 13);
-  EXPECT_EQ(carHalfLength, 50);
+  EXPECT_EQ(carDrawing.halfLength, 50);
   eraseCar(1);
   eraseCar(-1);
 }

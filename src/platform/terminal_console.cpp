@@ -17,7 +17,7 @@
 #include "platform/executable_path.h"
 #include "platform/key_decoder.h"
 #include "platform/platform_doors.h"
-#include "platform/real_time_waits.h"
+#include "platform/terminal_mode.h"
 #include "platform/wall_clock.h"
 #include "platform/window_text_console.h"
 #include "raster/text_screen.h"
@@ -32,10 +32,6 @@ namespace {
 // How long a lone Esc waits for the rest of a sequence: short enough that
 // Esc feels immediate in a game, long enough for a terminal's burst.
 constexpr int ESCAPE_WAIT_MS = 40;
-// How long the clean-ups after a signal may take before the program gives
-// them up and ends at once (a report blocked on a stopped terminal); tests
-// shorten it (platform/real_time_waits.h).
-constexpr int END_GRACE_SECONDS = 5;
 constexpr size_t TRANSCRIPT_MAX_BYTES = 1u << 18;
 
 struct TerminalState {
@@ -44,8 +40,6 @@ struct TerminalState {
   int screenControl = -1;               // -1: not asked yet; 1: the terminal takes ANSI screen codes
   bool rawWanted = false;               // keys are read key by key from the terminal
   volatile sig_atomic_t rawActive = 0;  // the terminal is in our raw mode now
-  bool signalsCaught = false;
-  unsigned graceSeconds = END_GRACE_SECONDS;  // read at the start: the handler may not ask the environment
   bool cleanupRegistered = false;
   struct termios saved = {};
   KeyDecoder decoder = {};
@@ -146,62 +140,6 @@ void restoreTerminal() {
     setTerminal(&term.saved);
     term.rawActive = 0;
   }
-}
-
-// Ends the process from a signal handler, where no clean-up can run: the
-// terminal back as it was, a word about what is left, then the signal's
-// own end. Only async-signal-safe calls.
-[[noreturn]] void endAtOnce(int sig) {
-  restoreTerminal();
-  writeEmergencyNote();
-  raiseWithDefaultAction(sig);
-}
-
-// The first ending signal asks the program to end at its next safe point,
-// through all its clean-ups; a second one, or clean-ups that take too
-// long, end it at once.
-void onEndSignal(int sig) {
-  const int saved = errno;
-  if (requestEndBySignal(sig)) {
-    alarm(term.graceSeconds);
-    errno = saved;
-    return;
-  }
-  // More output meeting the closed pipe while the clean-ups run.
-  if (sig == SIGPIPE) {
-    errno = saved;
-    return;
-  }
-  endAtOnce(sig);
-}
-
-void onGraceOver(int) { endAtOnce(endSignal() != 0 ? endSignal() : SIGALRM); }
-
-void enterRawMode();
-
-void onStop(int) {
-  const int saved = errno;
-  restoreTerminal();
-  raiseUncaught(SIGTSTP);  // the stop itself; once continued, onContinue catches the next one
-  errno = saved;
-}
-
-void catchSignal(int sig, void (*handler)(int)) {
-  struct sigaction action = {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(sig, &action, nullptr);
-}
-
-// Continued in the foreground (fg): the keys come key by key again. In the
-// background (bg) the terminal is not the program's: it stays as the shell
-// has it, and the window goes on.
-void onContinue(int) {
-  const int saved = errno;
-  catchSignal(SIGTSTP, onStop);
-  if (term.rawWanted && !term.rawActive && inForeground()) enterRawMode();
-  errno = saved;
 }
 
 void enterRawMode() {
@@ -414,26 +352,10 @@ constexpr ConsoleDriver TERMINAL_CONSOLE = {
 
 void installSystemConsole() { installConsole(&TERMINAL_CONSOLE); }
 
-void catchEndSignals() {
-  if (term.signalsCaught) return;
-  term.signalsCaught = true;
-  // At least a second: no alarm at all would let a blocked clean-up hang.
-  const int grace = realTimeWait("TAVO_END_GRACE_SECONDS", END_GRACE_SECONDS);
-  term.graceSeconds = static_cast<unsigned>(grace > 0 ? grace : 1);
-  // SIGPIPE too: "tavo | head" ends the program at its next output. A
-  // signal the program was started with ignored (nohup, a shell that
-  // ignores SIGPIPE) stays ignored.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-    struct sigaction current;
-    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    catchSignal(sig, onEndSignal);
-  }
-  catchSignal(SIGALRM, onGraceOver);
-  catchSignal(SIGTSTP, onStop);
-  catchSignal(SIGCONT, onContinue);
-  // A file grown past the size limit fails its write, which is reported
-  // like a full disk, instead of killing the program with the file half done.
-  signal(SIGXFSZ, SIG_IGN);
+void terminalRestore() { restoreTerminal(); }
+
+void terminalResumeKeyByKey() {
+  if (term.rawWanted && !term.rawActive && inForeground()) enterRawMode();
 }
 
 void consoleUseTextScreen(bool on) { term.onTextScreen = on; }

@@ -15,14 +15,20 @@ void clearResults() {
   race.laneResult[1][0] = 0;
 }
 
-// Every transition that sets the flags sets all of them.
-void enterState(RaceState next, int16_t raceFinished, int16_t demoInterrupted, int16_t computer0, int16_t computer1) {
+// The flags a transition sets; every transition sets all of them, and the
+// ones it does not name are 0.
+struct StateFlags {
+  int16_t raceFinished = 0;
+  int16_t demoInterrupted = 0;
+  int16_t computerDrives[LANE_COUNT] = {};  // lane 0 first
+};
+
+void enterState(RaceState next, const StateFlags& flags) {
   race.state = next;
   race.stateChanged = 1;
-  race.raceFinished = raceFinished;
-  race.demoInterrupted = demoInterrupted;
-  race.computerDrives[0] = computer0;
-  race.computerDrives[1] = computer1;
+  race.raceFinished = flags.raceFinished;
+  race.demoInterrupted = flags.demoInterrupted;
+  for (int lane = 0; lane < LANE_COUNT; ++lane) race.computerDrives[lane] = flags.computerDrives[lane];
 }
 
 }  // namespace
@@ -33,7 +39,7 @@ int16_t isQuitting() { return race.state == Quit ? 1 : 0; }
 
 void endRace() {
   // Only a race or a demonstration ends so; a loop about to quit stays quitting.
-  if (race.state == Racing || race.state == Demo) enterState(Menu, 1, 0, 0, 0);
+  if (race.state == Racing || race.state == Demo) enterState(Menu, {.raceFinished = 1});
 }
 
 int handleKey(int code) {
@@ -43,7 +49,7 @@ int handleKey(int code) {
   const RaceState state = race.state;
   if ((state == Menu || state == Demo) && (c == 'R' || c == 'L' || c == 'B')) {
     // R: the player takes the right lane, L the left, B both.
-    enterState(Racing, 0, 0, c == 'R' ? 1 : 0, c == 'L' ? 1 : 0);
+    enterState(Racing, {.computerDrives = {c == 'R', c == 'L'}});
     clearResults();
     return 0;
   }
@@ -53,12 +59,12 @@ int handleKey(int code) {
   }
   if (state == Racing && c == KEY_ESC) {
     clearResults();
-    enterState(Menu, 0, 0, 0, 0);
+    enterState(Menu, {});
     return 0;
   }
   if (state == Demo) {
     // Any key ends the demonstration; the cars go on where they are.
-    enterState(Menu, 0, 1, 0, 0);
+    enterState(Menu, {.demoInterrupted = 1});
     return c == KEY_ESC ? 0 : c;
   }
   return c;
@@ -66,7 +72,7 @@ int handleKey(int code) {
 
 int16_t checkPanelState() {
   if (race.stateChanged == 0 && race.state == Menu) {
-    if (wrapSub32(wallClockSeconds(), race.lastActivity) > IDLE_SECONDS) enterState(Demo, 0, 0, 1, 1);
+    if (wrapSub32(wallClockSeconds(), race.lastActivity) > IDLE_SECONDS) enterState(Demo, {.computerDrives = {1, 1}});
   }
   if (race.stateChanged == 0) return 0;
   if (race.state == Menu || race.state == Demo) {

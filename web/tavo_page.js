@@ -1,6 +1,6 @@
 // The page around tavo: one run of the program at a time (createTavo, from
 // tavo.js), its canvas, keys, bell, pictures and the file picker. The
-// program calls into the `page` object of its run (src/platform/browser_*.cpp).
+// program calls into the `page` object of its run (src/platform/page_*.cpp).
 //
 // URL parameters (for scripted runs and the tests):
 //   ?args=v%20--fps=150   options and the screen letter, separated by blanks
@@ -53,26 +53,18 @@
     }
   };
 
-  // The largest 4:3 box that fits, snapped down to a whole multiple of the
-  // mode's width (in device pixels) when that loses little, as the window does.
+  // The canvas in device pixels by the window's own rule, which the program
+  // gives (src/platform/picture_box.h): the largest 4:3 box that fits,
+  // snapped to a whole multiple of the mode's width when that loses little.
+  // Before the program is there, nothing is shown to lay out.
   function layout() {
+    const program = current !== null ? current.module : undefined;
+    if (program === undefined) return;
     const ratio = window.devicePixelRatio || 1;
     const outW = Math.floor(screenArea.clientWidth * ratio);
     const outH = Math.floor(screenArea.clientHeight * ratio);
-    let w = outW;
-    let h = Math.floor(outW * 3 / 4);
-    if (h > outH) {
-      h = outH;
-      w = Math.floor(outH * 4 / 3);
-    }
-    const fbw = canvas.width;
-    if (fbw > 0 && w >= fbw) {
-      const snapped = Math.floor(w / fbw) * fbw;
-      if (snapped * 10 >= w * 9) {
-        w = snapped;
-        h = Math.floor(snapped * 3 / 4);
-      }
-    }
+    const w = program._tavoPictureWidth(outW, outH, canvas.width);
+    const h = program._tavoPictureHeight(outW, outH, canvas.width);
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
   }

@@ -8,5 +8,5 @@
 void installPlatformDoors();
 
 // The console of this build, behind support/console_driver.h: the terminal
-// (terminal_console.cpp), or the page's (browser_console.cpp).
+// (terminal_console.cpp), or the page's (page_console.cpp).
 void installSystemConsole();

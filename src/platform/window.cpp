@@ -18,6 +18,7 @@
 #include "platform/display_connection.h"
 #include "platform/dos_keys.h"
 #include "platform/gamepad.h"
+#include "platform/picture_box.h"
 #include "platform/pictures_folder.h"
 #include "platform/sdl_library.h"
 #include "platform/window.h"
@@ -46,6 +47,9 @@ constexpr double DEFAULT_DISPLAY_RATE = 60;
 // runs at least this often, and after any event, every time for a while.
 constexpr Uint64 PUMP_AT_LEAST_MS = 100;
 constexpr Uint64 PUMP_AFTER_EVENT_MS = 1000;
+// The window at its opening scale takes at most this many tenths of the
+// display's usable width and height.
+constexpr int USABLE_TENTHS = 9;
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's own pixels, as last fetched
@@ -148,25 +152,10 @@ bool initVideo(std::string& error) {
   return true;
 }
 
-// The 4:3 rectangle of the picture inside an output of w x h pixels: as
-// large as fits, snapped down to a whole multiple of the mode's width when
-// that loses little, so that columns stay even.
+// The 4:3 rectangle of the picture inside the surface (platform/picture_box.h).
 SDL_Rect pictureRect(int outW, int outH) {
-  int w = outW;
-  int h = outW * 3 / 4;
-  if (h > outH) {
-    h = outH;
-    w = outH * 4 / 3;
-  }
-  const int fbw = gfx.screen.width;
-  if (fbw > 0 && w >= fbw) {
-    const int snapped = w / fbw * fbw;
-    if (snapped * 10 >= w * 9) {
-      w = snapped;
-      h = snapped * 3 / 4;
-    }
-  }
-  return {(outW - w) / 2, (outH - h) / 2, w, h};
+  const PictureBox box = pictureBox(outW, outH, gfx.screen.width);
+  return {box.x, box.y, box.width, box.height};
 }
 
 // Output pixel i of n shows the source pixel under its centre.
@@ -388,7 +377,8 @@ int automaticScale() {
   const int fbw = gfx.screen.width;
   int scale = 1;
   // Leave room for the window's frame and the desktop's bars.
-  while (fbw * (scale + 1) <= usable.w * 9 / 10 && fbw * (scale + 1) * 3 / 4 <= usable.h * 9 / 10) ++scale;
+  auto fits = [](int size, int room) { return size <= room * USABLE_TENTHS / 10; };
+  while (fits(fbw * (scale + 1), usable.w) && fits(fbw * (scale + 1) * 3 / 4, usable.h)) ++scale;
   return scale;
 }
 

@@ -1,5 +1,5 @@
 // The window of this build behind the presenter door (raster/presenter.h):
-// the SDL window (window.cpp), or the page's canvas (browser_window.cpp).
+// the SDL window (window.cpp), or the page's canvas (page_window.cpp).
 #pragma once
 
 #include <string>

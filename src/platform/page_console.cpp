@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/browser_page.h"
 #include "platform/dos_keys.h"
 #include "platform/end_signals.h"
 #include "platform/executable_path.h"
 #include "platform/frame_sleep.h"
+#include "platform/page_glue.h"
 #include "platform/page_keys.h"
 #include "platform/platform_doors.h"
 #include "platform/wall_clock.h"

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/browser_page.h"
 #include "platform/changed_bands.h"
+#include "platform/page_glue.h"
+#include "platform/picture_box.h"
 #include "platform/window.h"
 #include "platform/window_title.h"
 #include "raster/graphics_state.h"
@@ -164,3 +165,13 @@ void setWindowTitleNote(const std::string& utf8) {
 }
 
 const std::string& windowTitleText() { return canvas.title; }
+
+// The page lays its canvas out by the window's rule, asked from here, so
+// that the rule has one home (platform/picture_box.h).
+extern "C" EMSCRIPTEN_KEEPALIVE int tavoPictureWidth(int outW, int outH, int modeWidth) {
+  return pictureBox(outW, outH, modeWidth).width;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tavoPictureHeight(int outW, int outH, int modeWidth) {
+  return pictureBox(outW, outH, modeWidth).height;
+}

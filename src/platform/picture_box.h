@@ -1,0 +1,15 @@
+// Where the picture lands in an output of outW x outH pixels: the largest
+// 4:3 box that fits, centred, snapped down to a whole multiple of the
+// mode's width when that keeps at least nine tenths of it, so that the
+// columns stay even. The window lays its surface out by it, and the page its
+// canvas (it asks the program: tavoPictureWidth, tavoPictureHeight).
+#pragma once
+
+struct PictureBox {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+PictureBox pictureBox(int outW, int outH, int modeWidth);

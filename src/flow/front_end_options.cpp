@@ -203,7 +203,8 @@ const char* frontEndUsage() {
                 "\n"
                 "Keys: Q W E (left lane) and I O P (right lane): motor off (pressed again:\n"
                 "brake), slow, fast;\n"
-                "L or R: race against the computer, B: two players, Esc: back / quit.\n"
+                "L or R: race against the computer, B: two players (with --meeting: the next heat),\n"
+                "Esc: back / quit.\n"
                 "The track database TAVO.GB1 is read from the program's own directory, or when\n"
                 "installed from ../share/tavo beside it.\n",
                 FRAME_RATE_MIN, FRAME_RATE_MAX, DEFAULT_FRAME_RATE, FRAME_RATE_MAX + 1, DEFAULT_FRAME_RATE);

@@ -5,6 +5,10 @@
 // URL parameters (for scripted runs and the tests):
 //   ?args=v%20--fps=150   options and the screen letter, separated by blanks
 //   ?script=race.txt      a script (docs/race.md) fetched and passed as --script
+// After '#': track=SECTION.CHECK, a track that a link carries (Share).
+//
+// The tracks a visitor builds (Build a track, tavo --edit) are kept in the
+// browser's storage as the bytes of their database and raced from My tracks.
 'use strict';
 
 (function () {
@@ -21,6 +25,13 @@
   let current = null;   // the page object of the running program
   let userDatabase = null;  // bytes of a loaded .GB1, or null for the shipped one
   let scriptText = null;
+  let building = false;     // the run is the builder's
+  let lastSection = null;   // the section the builder saved last, for Share
+
+  const TRACKS_KEY = 'tavo.tracks';
+  const TRACKS_FILE = '/user/tracks.gb1';
+  const LINK_PREFIX = '#track=';
+  const SECTION_MAX = 4000;
   const pageTitle = document.title;
 
   // A test may set window.tavoTestHooks before the page loads; the shipped
@@ -41,6 +52,8 @@
     ended: false,
     exitStatus: null,
     pictures: [],
+    tracksKept: 0,     // times the builder's tracks went into the browser's storage
+    sharedLink: null,  // the last link Share made
   };
   window.tavoPage = status;
   // A file of the running (or ended) program, as text: a recording made
@@ -101,6 +114,119 @@
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
     status.pictures.push(name);
+  }
+
+  function bytesToBase64(bytes) {
+    let binary = '';
+    for (const byte of bytes) binary += String.fromCharCode(byte);
+    return btoa(binary);
+  }
+  function base64ToBytes(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+  // FNV-1a over the bytes: a damaged link does not pass for a track.
+  function check(bytes) {
+    let hash = 0x811c9dc5;
+    for (const byte of bytes) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+    return hash.toString(16).padStart(8, '0');
+  }
+  function sameBytes(a, b) {
+    if (a === null || b === null || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  function storedTracks() {
+    try {
+      const text = window.localStorage.getItem(TRACKS_KEY);
+      return text ? base64ToBytes(text) : null;
+    } catch {
+      return null;
+    }
+  }
+  function storeTracks(bytes) {
+    try {
+      window.localStorage.setItem(TRACKS_KEY, bytesToBase64(bytes));
+      return true;
+    } catch {
+      stateText.textContent = 'the browser keeps no tracks here (storage refused)';
+      return false;
+    }
+  }
+
+  // The sections of a database's bytes, each from its '@' line to the next.
+  function sections(bytes) {
+    const text = new TextDecoder('latin1').decode(bytes);
+    const found = [];
+    const starts = [];
+    for (let at = text.startsWith('@') ? 0 : text.indexOf('\n@'); at >= 0; at = text.indexOf('\n@', at + 1)) {
+      starts.push(text[at] === '\n' ? at + 1 : at);
+    }
+    for (let i = 0; i < starts.length; ++i) found.push(text.slice(starts[i], i + 1 < starts.length ? starts[i + 1] : text.length));
+    return found;
+  }
+  function latin1Bytes(text) {
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
+  // The builder's file into the browser's storage, and the section that
+  // changed as the one to share.
+  function keepTracks(page) {
+    if (!building || !page.module) return;
+    let bytes = null;
+    try {
+      bytes = page.module.FS.readFile(TRACKS_FILE);
+    } catch {
+      return;
+    }
+    const before = storedTracks();
+    if (sameBytes(before, bytes)) return;
+    const old = before !== null ? new Set(sections(before)) : new Set();
+    const changed = sections(bytes).filter((section) => !old.has(section));
+    if (changed.length > 0) lastSection = changed[changed.length - 1];
+    if (storeTracks(bytes)) status.tracksKept += 1;
+  }
+
+  // The track a link carries, or null with the reason in status.linkError.
+  function trackOfLink(hash) {
+    if (!hash.startsWith(LINK_PREFIX)) return null;
+    const [data, sum] = hash.slice(LINK_PREFIX.length).split('.');
+    let bytes = null;
+    try {
+      bytes = base64ToBytes(decodeURIComponent(data || '').replace(/-/g, '+').replace(/_/g, '/'));
+    } catch {
+      bytes = null;
+    }
+    const text = bytes !== null ? new TextDecoder('latin1').decode(bytes) : '';
+    if (bytes === null || sum !== check(bytes) || bytes.length > SECTION_MAX || !/^@Tr[1-9]\r\n/.test(text) ||
+        !text.endsWith('\r\n')) {
+      return null;
+    }
+    return bytes;
+  }
+
+  function shareLink() {
+    let section = lastSection;
+    if (section === null) {
+      const stored = storedTracks();
+      const all = stored !== null ? sections(stored) : [];
+      section = all.length > 0 ? all[all.length - 1] : null;
+    }
+    if (section === null) {
+      stateText.textContent = 'no track of yours to share yet: Build a track, save it with W';
+      return;
+    }
+    const bytes = latin1Bytes(section);
+    const data = bytesToBase64(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    const url = window.location.href.split('#')[0] + LINK_PREFIX + data + '.' + check(bytes);
+    status.sharedLink = url;
+    stateText.textContent = `link to ${section.slice(1, 4)}: ${url}`;
+    if (navigator.clipboard) navigator.clipboard.writeText(url).catch(() => {});
   }
 
   // The page object of one run. A run that has been let go draws nothing
@@ -197,9 +323,14 @@
     status.text = '';
     status.framesPresented = 0;
     status.keysTaken = 0;
-    stateText.textContent = userDatabase !== null ? 'own tracks' : '';
+    if (!building) stateText.textContent = userDatabase !== null ? 'own tracks' : '';
     const options = optionsFromUrl();
     const args = options.args.slice();
+    const tracks = building ? storedTracks() : null;
+    if (building) {
+      args.push('--edit', '--database', TRACKS_FILE);
+      stateText.textContent = 'the builder: W saves into this browser';
+    }
     if (scriptText !== null) args.push('--script', '/script.txt');
     const database = userDatabase;
     createTavo({
@@ -210,15 +341,15 @@
       thisProgram: database !== null ? '/user/tavo' : './this.program',
       preRun: [(module) => {
         page.module = module;
-        if (database !== null) {
-          module.FS.mkdir('/user');
-          module.FS.writeFile('/user/TAVO.GB1', database);
-        }
+        if (database !== null || building) module.FS.mkdir('/user');
+        if (database !== null) module.FS.writeFile('/user/TAVO.GB1', database);
+        if (tracks !== null) module.FS.writeFile(TRACKS_FILE, tracks);
         if (scriptText !== null) module.FS.writeFile('/script.txt', scriptText);
       }],
       print: (line) => console.log(line),
       printErr: (line) => console.error(line),
       onExit: (code) => {
+        keepTracks(page);
         if (current !== page) return;
         status.ended = true;
         status.exitStatus = code;
@@ -249,6 +380,7 @@
     if (!file) return;
     file.arrayBuffer().then((buffer) => {
       userDatabase = new Uint8Array(buffer);
+      building = false;
       event.target.value = '';
       event.target.blur();
       start();
@@ -260,7 +392,54 @@
     start();
   });
 
+  document.getElementById('build').addEventListener('click', (event) => {
+    event.target.blur();
+    building = true;
+    userDatabase = null;
+    start();
+  });
+
+  document.getElementById('mine').addEventListener('click', (event) => {
+    event.target.blur();
+    if (current !== null) keepTracks(current);
+    const stored = storedTracks();
+    building = false;
+    if (stored === null) {
+      stateText.textContent = 'no tracks of yours yet: Build a track';
+      return;
+    }
+    userDatabase = stored;
+    start();
+  });
+
+  document.getElementById('share').addEventListener('click', (event) => {
+    event.target.blur();
+    if (current !== null) keepTracks(current);
+    shareLink();
+  });
+
+  // A link pasted into this page's address changes only the part after '#':
+  // the page starts again with its track.
+  window.addEventListener('hashchange', () => window.location.reload());
+
+  // What the builder saves is kept at once, not only when it ends.
+  setInterval(() => {
+    if (current !== null && building) keepTracks(current);
+  }, 500);
+
   const options = optionsFromUrl();
+  const hash = window.location.hash;
+  let linkMessage = '';
+  if (hash.startsWith(LINK_PREFIX)) {
+    const linked = trackOfLink(hash);
+    if (linked !== null) {
+      userDatabase = linked;
+      linkMessage = `a track from a link: choose ${String.fromCharCode(linked[3])}`;
+    } else {
+      linkMessage = 'this link carries no track that can be read (damaged?): here are the shipped tracks';
+    }
+    status.linkMessage = linkMessage;
+  }
   if (options.script) {
     fetch(options.script).then((r) => {
       if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
@@ -273,5 +452,6 @@
     });
   } else {
     start();
+    if (linkMessage !== '') stateText.textContent = linkMessage;
   }
 })();

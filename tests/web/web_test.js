@@ -400,6 +400,76 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.close();
   });
 
+  // The Esc of the race's menu ends the program; Esc until it has ended
+  // (the race discards the keys waiting when it begins).
+  async function raceTrackOne(page) {
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => window.tavoPage.framesPresented > 0, { timeout: 30000 });
+    for (let tries = 0; tries < 60 && !(await page.evaluate(() => window.tavoPage.ended)); ++tries) {
+      await page.keyboard.press('Escape');
+      await pause(500);
+    }
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    return status(page);
+  }
+
+  await t.test('the builder in the page: a track built, kept in the browser, raced, shared by a link', async () => {
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    await page.click('#build');
+    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
+      { timeout: 30000 });
+    // Track 1's oval, as docs/tracks.md builds it, with a closing text of its own.
+    const keys = ['l', 'Tab', 'Tab', 'Tab', 'Tab', 'PageUp', 'ArrowLeft', 'Tab', 'Tab', ...Array(20).fill('PageUp'),
+      'c', '-', '-', 'F4'];
+    for (const key of keys) await pressTaken(page, key);
+    for (const letter of 'Meine Ovalbahn') await pressTaken(page, letter === ' ' ? 'Space' : letter);
+    await pressTaken(page, 'Enter');
+    await pressTaken(page, 'w');
+    await page.waitForFunction(() => window.tavoPage.tracksKept > 0, { timeout: 30000 });
+    const kept = () => page.evaluate(() => atob(window.localStorage.getItem('tavo.tracks') || ''));
+    assert.ok((await kept()).includes('\r\nM2000\r\nN4L180\r\n2\r\nM1998\r\nN4L180\r\n3\r\nE\r\n'), await kept());
+    if (process.env.TAVO_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS, 'builder.png') });
+
+    // The next visit finds the track and races it from My tracks.
+    await page.reload();
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    assert.ok((await kept()).includes('Meine Ovalbahn'));
+    await page.click('#mine');
+    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.text.includes('Welche Bahn'),
+      { timeout: 30000 });
+    const raced = await raceTrackOne(page);
+    assert.ok(raced.text.includes('Bahn 1:  Meine Ovalbahn'), raced.text);
+
+    // Share: a link that carries the track to a browser that has none.
+    await page.click('#share');
+    const link = await page.evaluate(() => window.tavoPage.sharedLink);
+    assert.ok(link && link.includes('#track='), link);
+    await page.evaluate(() => window.localStorage.clear());
+    await page.close();
+    const friend = await openPage(link.slice(link.indexOf('#')));
+    await friend.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    assert.ok((await status(friend)).linkMessage.includes('choose 1'));
+    const friends = await raceTrackOne(friend);
+    assert.ok(friends.text.includes('Bahn 1:  Meine Ovalbahn'), friends.text);
+    await friend.close();
+
+    // A damaged link (a sign changed inside the track, or the link cut
+    // short): a clear message, and the shipped tracks.
+    const data = link.indexOf('#track=') + '#track='.length;
+    const middle = data + Math.floor((link.indexOf('.', data) - data) / 2);
+    const changed = link.slice(0, middle) + (link[middle] === 'A' ? 'B' : 'A') + link.slice(middle + 1);
+    for (const damaged of [changed, link.slice(0, middle)]) {
+      const other = await openPage(damaged.slice(damaged.indexOf('#')));
+      await other.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+      assert.ok((await status(other)).linkMessage.includes('carries no track'), damaged);
+      assert.ok((await other.evaluate(() => document.getElementById('state').textContent)).includes('shipped tracks'));
+      const shipped = await raceTrackOne(other);
+      assert.ok(shipped.text.includes('Bahn 1:  Rundkurs'), shipped.text);
+      await other.close();
+    }
+  });
+
   await t.test('a faulty own database gives the error report, which waits for E', async () => {
     const empty = path.join(work, 'LEER.GB1');
     fs.writeFileSync(empty, '');

@@ -271,6 +271,9 @@ class FromTheDesktop : public testing::Test {
   pid_t child = -1;
   std::string window;
   int status = -1;
+  // When set: the launched program's home folder and working directory.
+  std::string home;
+  std::string workingDirectory;
 
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (the suite runs under xvfb-run)";
@@ -303,6 +306,9 @@ class FromTheDesktop : public testing::Test {
       setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("XDG_DATA_HOME", (folder.path + "/data").c_str(), 1);
+      if (!home.empty()) setenv("HOME", home.c_str(), 1);
+      if (!home.empty()) unsetenv("XDG_CONFIG_HOME");
+      if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
       // In a sanitizer build: the database is kept to the end by design, and
       // Xlib's input method keeps blocks the leak check cannot place.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
@@ -620,6 +626,36 @@ TEST_F(FromTheDesktop, KeysFromAPipeHeadlessAndScriptsKeepTheStreams) {
     EXPECT_NE(result.out.find("Gute Fahrt!"), std::string::npos) << c.name << result.out;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+// F12 from a desktop launch: the picture goes into the user's pictures
+// folder, not the launcher's working directory, and the title says where.
+TEST_F(FromTheDesktop, F12SavesIntoThePicturesFolderAndSaysSoInTheTitle) {
+  home = folder.path + "/home";
+  workingDirectory = folder.path + "/launcher";
+  std::filesystem::create_directories(home + "/.config");
+  std::filesystem::create_directories(home + "/Bilder");
+  std::filesystem::create_directories(workingDirectory);
+  folder.write("home/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  launch(install(readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1")));
+  ASSERT_TRUE(waitForLine("Welche Bahn (1-9) ?"));
+  type("F12");
+  const std::string picture = home + "/Bilder/tavo-0001.png";
+  const auto deadline = Clock::now() + SCREEN_WAIT;
+  while (Clock::now() < deadline && !std::filesystem::exists(picture))
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_TRUE(std::filesystem::is_empty(workingDirectory)) << "nothing in the launcher's folder";
+  std::string title;
+  for (auto until = Clock::now() + SCREEN_WAIT; Clock::now() < until;
+       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    title = commandOutput("xdotool getwindowname " + window);
+    if (title.find("Bild gespeichert") != std::string::npos) break;
+  }
+  EXPECT_EQ(title, "Bild gespeichert: " + picture + " - tavo\n");
+  type("Escape");
+  ASSERT_TRUE(waitForLine("Gute Fahrt!"));
+  expectWaitsForAKeyThenEnds(0);
 }
 
 }  // namespace

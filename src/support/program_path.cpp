@@ -11,9 +11,14 @@ namespace {
 // Room for real paths: the directory is never cut short silently.
 constexpr size_t PATH_ROOM = 4096;
 
-char directoryField[PATH_ROOM];
-char pathBuffer[PATH_ROOM];
-char installedBuffer[PATH_ROOM];
+// The texts the functions return: each lives until its next call.
+struct ProgramPaths {
+  char directoryField[PATH_ROOM];
+  char pathBuffer[PATH_ROOM];
+  char installedBuffer[PATH_ROOM];
+};
+
+ProgramPaths paths;
 
 constexpr char INSTALLED_FOLDER[] = "share/tavo/";
 
@@ -59,9 +64,9 @@ const char* programDirectory(const char* path) {
   size_t pos = std::strlen(path);
   while (pos > 0 && !isSeparator(path[pos - 1])) --pos;
   if (pos >= PATH_ROOM) pos = 0;  // a directory that does not fit counts as none
-  std::memcpy(directoryField, path, pos);
-  directoryField[pos] = '\0';
-  return directoryField;
+  std::memcpy(paths.directoryField, path, pos);
+  paths.directoryField[pos] = '\0';
+  return paths.directoryField;
 }
 
 const char* programFilePath(const char* fileName, int argc, char** argv) {
@@ -76,9 +81,9 @@ const char* programFilePath(const char* fileName, int argc, char** argv) {
   size_t dirLength = std::strlen(directory);
   size_t nameLength = std::strlen(fileName);
   if (dirLength + nameLength + 1 > PATH_ROOM) return fileName;
-  std::memcpy(pathBuffer, directory, dirLength);
-  std::memcpy(pathBuffer + dirLength, fileName, nameLength + 1);
-  return pathBuffer;
+  std::memcpy(paths.pathBuffer, directory, dirLength);
+  std::memcpy(paths.pathBuffer + dirLength, fileName, nameLength + 1);
+  return paths.pathBuffer;
 }
 
 const char* shippedFilePath(const char* fileName, int argc, char** argv) {
@@ -92,11 +97,11 @@ const char* shippedFilePath(const char* fileName, int argc, char** argv) {
   const size_t folderLength = sizeof INSTALLED_FOLDER - 1;
   const size_t nameLength = std::strlen(fileName);
   if (parentLength + folderLength + nameLength + 1 > PATH_ROOM) return beside;
-  std::memcpy(installedBuffer, parent, parentLength);
-  std::memcpy(installedBuffer + parentLength, INSTALLED_FOLDER, folderLength + 1);
+  std::memcpy(paths.installedBuffer, parent, parentLength);
+  std::memcpy(paths.installedBuffer + parentLength, INSTALLED_FOLDER, folderLength + 1);
   // The file can be there only in its folder, and a folder without it is an
   // install that lost its file: the folder alone decides.
-  if (!isFolder(installedBuffer)) return beside;
-  std::memcpy(installedBuffer + parentLength + folderLength, fileName, nameLength + 1);
-  return installedBuffer;
+  if (!isFolder(paths.installedBuffer)) return beside;
+  std::memcpy(paths.installedBuffer + parentLength + folderLength, fileName, nameLength + 1);
+  return paths.installedBuffer;
 }

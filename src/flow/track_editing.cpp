@@ -15,6 +15,7 @@
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
 #include "platform/data_file.h"
+#include "platform/window_title.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
 #include "session/race_results.h"
@@ -40,6 +41,13 @@ struct Editing {
 };
 
 Editing editing;
+
+bool isPlainAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
 bool fileExists(const std::string& path) {
   std::error_code error;
@@ -129,6 +137,7 @@ int runTrackEditing(int argc, char** argv, const TrackEditingRun& run, void (*be
   if (!named) digit = firstFreeDigit(editing.savePath);
   editing.state = startEditing(named ? openedDraft(editing.savePath, digit, argc, argv) : emptyDraft());
   initAngleTable();
+  setWindowTitle(std::string("tavo - Bahn bauen: Tr") + digit);
   setupGraphics(adapterLetterFromArgs(argc, argv));
   const BuilderPlace place{digit, editing.savePath.c_str(), editing.piecesError.empty() ? &editing.pieces : nullptr,
                            editing.piecesError.c_str()};
@@ -136,11 +145,17 @@ int runTrackEditing(int argc, char** argv, const TrackEditingRun& run, void (*be
   if (beforeClose != nullptr) beforeClose();
   cleardevice();
   closegraph();
-  // Where the track is, and how to race it (the path is the system's text).
+  // Where the track is, and how to race it. The path is the system's text:
+  // on the console (the window's text screen too) when it is plain ASCII.
   if (sectionIn(editing.savePath, digit) != nullptr) {
     conPrintf("\nTr%c: %s\n", digit, editing.state.draft.name);
-    conFlush();
-    std::printf("%s\nrace it with:  tavo --database %s\n", editing.savePath.c_str(), editing.savePath.c_str());
+    const std::string lines = editing.savePath + "\nrace it with:  tavo --database " + editing.savePath + "\n";
+    if (isPlainAscii(lines)) {
+      conWrite(lines.c_str());
+    } else {
+      conFlush();
+      std::fputs(lines.c_str(), stdout);
+    }
   }
   return 0;
 }

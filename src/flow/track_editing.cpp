@@ -126,6 +126,15 @@ int runTrackEditing(int argc, char** argv, const TrackEditingRun& run, void (*be
     std::fprintf(stderr, "tavo: no folder for your own tracks (HOME is not set): use --database FILE\n");
     return 2;
   }
+  // The shipped tracks stay as they were shipped: the builder saves only
+  // into a database of the player's own.
+  std::error_code same;
+  if (std::filesystem::equivalent(editing.savePath, shippedFilePath(DATABASE_FILE_NAME, argc, argv), same)) {
+    std::fprintf(stderr,
+                 "tavo: the builder does not write the shipped tracks (%s): give --database a file of your own\n",
+                 editing.savePath.c_str());
+    return 2;
+  }
   std::string error;
   if (databasePath == nullptr && !makeFolders(userDataFolder(), error)) {
     std::fprintf(stderr, "tavo: %s\n", error.c_str());

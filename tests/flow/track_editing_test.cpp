@@ -88,6 +88,19 @@ TEST(TrackEditing, WhatWasBuiltIsKeptWhenTheInputEnds) {
   EXPECT_EQ(raceFrames(run.timings), 0);
 }
 
+TEST(TrackEditing, TheShippedTracksAreNeverWritten) {
+  TempFolder folder{"tavo-edit-"};
+  const std::string shipped = folder.write("TAVO.GB1", readWholeFile(shippedDatabase()));
+  const std::string executable = folder.path + "/tavo";
+  std::filesystem::copy_file(builtExecutable(), executable);
+  ProgramRun run = programRun(executable, {"--edit", "1", "--database", shipped, "--headless", "--script",
+                                           folder.write("w.script", "keys s w\n")});
+  const ProgramResult result = runTavo(run);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("does not write the shipped tracks"), std::string::npos) << result.err;
+  EXPECT_EQ(readWholeFile(shipped), readWholeFile(shippedDatabase()));
+}
+
 TEST(TrackEditing, ATrackNamedOpensTheShippedOneToBeginWith) {
   TempFolder folder{"tavo-edit-"};
   // Esc leaves at once: nothing was changed, nothing is saved.

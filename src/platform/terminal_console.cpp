@@ -269,7 +269,7 @@ void writeConverted(const char* text, size_t length) {
 // A track file's text: on a terminal its control codes show as the glyphs
 // the PC's screen showed for them, so that no escape sequence of a file
 // reaches the terminal. Elsewhere the bytes stay as they are.
-void writeOutside(const char* text, size_t length) {
+void terminalWriteOutside(const char* text, size_t length) {
   if (term.onTextScreen || !stdoutIsTerminal()) {
     writeConverted(text, length);
     return;
@@ -336,7 +336,7 @@ int terminalOutputError() { return term.outputError; }
 
 constexpr ConsoleDriver TERMINAL_CONSOLE = {
     .write = writeConverted,
-    .writeOutside = writeOutside,
+    .writeOutside = terminalWriteOutside,
     .clearScreen = terminalClearScreen,
     .clearToEndOfLine = terminalClearToEndOfLine,
     .writeErrorLine = terminalWriteErrorLine,

@@ -47,6 +47,9 @@ struct BuilderScreen {
   bool pieceMode;   // only the catalogue's pieces
   std::string message;
   DraftFigures figures;
+  // The builder that runs, for keepUnsavedDraft; nullptr between runs.
+  const EditState* running;
+  BuilderPlace place;
 };
 
 BuilderScreen screen;
@@ -324,9 +327,8 @@ bool applyKey(EditState* state, const BuilderPlace& place, const BuilderKey& key
   return true;
 }
 
-}  // namespace
-
-BuilderExit runBuilder(EditState* state, const BuilderPlace& place) {
+// The keys of one run of the builder, until it is left or races.
+BuilderExit runBuilderKeys(EditState* state, const BuilderPlace& place) {
   screen.leaveAsked = false;
   if (screen.field >= fieldCount(*state)) screen.field = 0;
   for (;;) {
@@ -349,4 +351,18 @@ BuilderExit runBuilder(EditState* state, const BuilderPlace& place) {
     if (!stays) return exit;
     if (screen.field >= fieldCount(*state)) screen.field = 0;
   }
+}
+
+}  // namespace
+
+void keepUnsavedDraft() {
+  if (screen.running != nullptr && screen.unsaved) save(*screen.running, screen.place);
+}
+
+BuilderExit runBuilder(EditState* state, const BuilderPlace& place) {
+  screen.running = state;
+  screen.place = place;
+  const BuilderExit exit = runBuilderKeys(state, place);
+  screen.running = nullptr;
+  return exit;
 }

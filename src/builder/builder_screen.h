@@ -25,3 +25,8 @@ struct BuilderPlace {
 // stays where the caller keeps it, so that the builder comes back to it
 // after a race. A draft with unsaved changes is saved when the input ends.
 BuilderExit runBuilder(EditState* state, const BuilderPlace& place);
+
+// Saves the draft of the builder that runs, when it has unsaved changes: a
+// clean-up of the program's end (a signal, a lost display), so that what
+// the player made is kept whatever ends the program.
+void keepUnsavedDraft();

@@ -20,6 +20,7 @@
 #include "race/race_loop.h"
 #include "session/race_results.h"
 #include "support/console.h"
+#include "support/program_exit.h"
 #include "support/program_path.h"
 #include "support/text_database.h"
 #include "track/track.h"
@@ -148,6 +149,8 @@ int runTrackEditing(int argc, char** argv, const TrackEditingRun& run, void (*be
   initAngleTable();
   setWindowTitle(std::string("tavo - Bahn bauen: Tr") + digit);
   setupGraphics(adapterLetterFromArgs(argc, argv));
+  // What the player made is kept, whatever ends the program.
+  registerCleanup(EXIT_KEEP_WORK, keepUnsavedDraft);
   const BuilderPlace place{digit, editing.savePath.c_str(), editing.piecesError.empty() ? &editing.pieces : nullptr,
                            editing.piecesError.c_str()};
   while (runBuilder(&editing.state, place) == BUILDER_RACE) raceSavedTrack(editing.savePath, digit);

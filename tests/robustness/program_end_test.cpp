@@ -399,3 +399,22 @@ TEST(BackgroundJob, GoesOnRunningAfterCtrlZAndBg) {
 }
 
 }  // namespace
+
+// The builder: a signal while a change is unsaved still keeps the track.
+TEST(SignalInTheBuilder, KeepsTheTrackThatWasNotSaved) {
+  const ProgramDirectory dir;
+  const std::string database = dir.path + "/mine.gb1";
+  LiveProgram tavo;
+  LiveOptions options;
+  options.argv = {dir.executable, "--edit", "--headless", "--database", database};
+  ASSERT_TRUE(tavo.start(options));
+  tavo.type("sl");
+  tavo.drain(1.0);  // the builder takes both keys and waits for more
+  ASSERT_FALSE(exists(database)) << "saved before the signal";
+  ASSERT_EQ(kill(tavo.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(tavo.waitForEnd(&status, 20)) << tavo.out << tavo.err;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << describeStatus(status);
+  const std::string saved = readFile(database);
+  EXPECT_NE(saved.find("\r\n1\r\nM1000\r\nN4L0\r\n2\r\nM0\r\nN4L90\r\n3\r\nE\r\n"), std::string::npos) << saved;
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that tavo needs to build and play (no
 # argument) or also to test (--test) or to make the packages (--package),
-# unless they are all there already; --web: what the page needs.
+# unless they are all there already; --web: what the page needs;
+# --windows: what the Windows build and its tests under Wine need.
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
@@ -16,6 +17,13 @@ if [ "${1:-}" = "--package" ]; then
   # scripts/package.sh: CPack's Debian package finds the libraries the
   # programs link with dpkg-shlibdeps (dpkg-dev) and file; lintian checks it.
   PACKAGES+=(dpkg-dev file lintian)
+fi
+if [ "${1:-}" = "--windows" ]; then
+  # scripts/windows.sh: the MinGW-w64 cross compiler (posix threads, for
+  # std::thread), GoogleTest's sources to build the suite with it, Wine to
+  # run the programs and the suite, and for the window's test a virtual
+  # display with xdotool and ImageMagick's import.
+  PACKAGES=(cmake g++-mingw-w64-x86-64-posix googletest wine64 xvfb xauth xdotool imagemagick)
 fi
 if [ "${1:-}" = "--web" ]; then
   # The page (scripts/web.sh): emscripten, which needs node and acorn, and

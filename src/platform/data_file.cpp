@@ -126,6 +126,9 @@ FileRead readSmallFile(const std::string& path, size_t maxBytes, std::string& by
   return FileRead::Read;
 }
 
+// The C library's rename replaces a file in one step here.
+void installFileReplacing() {}
+
 std::string setFileAside(const std::string& path, const char* suffix, std::string& error) {
   for (int n = 1; n <= ASIDE_ATTEMPTS; ++n) {
     const std::string aside = path + suffix + "-" + std::to_string(n);

@@ -28,6 +28,11 @@ enum class FileRead { Read, Missing, TooLarge, Failed };
 // symbolic link is followed to it).
 FileRead readSmallFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error);
 
+// Makes support/replacing_file.h put a whole file over the old one with
+// the system's own call where the C library cannot (Windows). Called by
+// installPlatformDoors.
+void installFileReplacing();
+
 // Renames path to path + suffix + "-N" with the first N that is free and
 // returns the new path, or "" with the reason in error.
 std::string setFileAside(const std::string& path, const char* suffix, std::string& error);

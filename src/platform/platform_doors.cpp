@@ -1,5 +1,6 @@
 #include "platform/platform_doors.h"
 
+#include "platform/data_file.h"
 #include "platform/window.h"
 #include "raster/presenter.h"
 
@@ -18,5 +19,6 @@ constexpr PresenterWindow SYSTEM_WINDOW = {
 
 void installPlatformDoors() {
   installSystemConsole();
+  installFileReplacing();
   installPresenterWindow(&SYSTEM_WINDOW);
 }

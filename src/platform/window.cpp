@@ -473,6 +473,13 @@ void windowClose() {
   win.videoInitialised = false;
 }
 
+void windowShowTitle(const std::string& utf8) {
+  if (win.window == nullptr) return;
+  sdl.SDL_SetWindowTitle(win.window, utf8.c_str());
+  displayRequestsSent();
+  windowTitleChanged();
+}
+
 void windowHandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: closeByUser(); break;

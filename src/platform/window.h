@@ -16,3 +16,6 @@ void windowTakeEvents();
 // The pictures a second the screen that shows the window refreshes.
 double windowDisplayRate();
 void windowClose();
+// Puts the title (UTF-8) on the open window; nothing without one. The
+// title's text itself is kept by platform/window_title.h.
+void windowShowTitle(const std::string& utf8);

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/data_file.h"
-#include "platform/sdl_library.h"
 #include "platform/window.h"
 #include "platform/window_title.h"
 #include "raster/text_screen.h"
@@ -28,13 +27,6 @@ struct WindowRun {
 };
 
 WindowRun run;
-
-bool isDevNull(int fd) {
-  struct stat stream;
-  struct stat null;
-  if (fstat(fd, &stream) != 0 || stat("/dev/null", &null) != 0) return false;
-  return S_ISCHR(stream.st_mode) && S_ISCHR(null.st_mode) && stream.st_rdev == null.st_rdev;
-}
 
 // The last clean-up before the window closes: what the program wrote last
 // stays readable until the player has seen it. A message written while a
@@ -120,20 +112,6 @@ void nameTheKeptEnd() {
 }
 
 }  // namespace
-
-bool startedWithoutTerminal() {
-  const int saved = errno;
-  const bool result = isDevNull(STDIN_FILENO) && !isatty(STDOUT_FILENO);
-  errno = saved;  // the error report must not see what these calls left
-  return result;
-}
-
-bool displayPresent() {
-  if (!windowAvailable()) return false;
-  const char* driver = sdl.SDL_GetCurrentVideoDriver();  // loaded: the window is available
-  return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
-         std::strcmp(driver, "evdev") != 0;
-}
 
 bool beginWindowTextConsole(std::string& error) {
   textScreenReset();

@@ -1,8 +1,6 @@
 #include "platform/window_title.h"
 
-#include "platform/display_connection.h"
-#include "platform/sdl_library.h"
-#include "platform/window_internal.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -16,10 +14,7 @@ WindowTitle title;
 
 void showTitle() {
   title.shown = title.note.empty() ? title.game : title.note + " - " + title.game;
-  if (windowHandle() == nullptr) return;
-  sdl.SDL_SetWindowTitle(windowHandle(), title.shown.c_str());
-  displayRequestsSent();
-  windowTitleChanged();
+  windowShowTitle(title.shown);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // framebuffer either nowhere (headless) or in the window.
 #include "raster/screen.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "raster/presenter.h"
 #include "raster/text_screen.h"
 #include "support/replacing_file.h"
+#include "support/system_compat.h"
 
 namespace {
 

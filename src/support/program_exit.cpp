@@ -44,7 +44,9 @@ void runCleanups() {
 int checkStandardOutput(int status) {
   const int error = conOutputError();
   if (error == 0) return status;
+#ifdef SIGPIPE
   if (exitState.endSignal == SIGPIPE) return status;
+#endif
   std::fprintf(stderr, "tavo: cannot write the standard output: %s\n", std::strerror(error));
   return status != 0 ? status : EXIT_STATUS_FAILURE;
 }
@@ -119,10 +121,12 @@ void programExit(int status) {
 
 void raiseUncaught(int sig) {
   signal(sig, SIG_DFL);
+#ifndef _WIN32  // Windows blocks no signals
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
+#endif
   raise(sig);
 }
 

@@ -1,14 +1,12 @@
 #include "support/replacing_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "support/system_compat.h"
 
 namespace {
 
@@ -19,14 +17,14 @@ void fail(ReplacingFile& file, int error) {
 }
 
 std::string directoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = path.find_last_of(PATH_SEPARATORS);
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
 std::string nameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = path.find_last_of(PATH_SEPARATORS);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -45,6 +43,10 @@ std::string temporaryBase(const std::string& target) { return directoryOf(target
 
 // The file renamed into place without replacing one that exists.
 int placeWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  // The runtime's rename never replaces a file.
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#else
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -62,7 +64,16 @@ int placeWithoutReplacing(const std::string& from, const std::string& to) {
   if (lstat(to.c_str(), &taken) == 0) return EEXIST;
   if (rename(from.c_str(), to.c_str()) != 0) return errno;
   return 0;
+#endif
 }
+
+int renameOverWithRename(const char* from, const char* to) { return std::rename(from, to) == 0 ? 0 : errno; }
+
+struct Replacing {
+  RenameOver renameOver = renameOverWithRename;
+};
+
+Replacing replacing;
 
 }  // namespace
 
@@ -87,7 +98,7 @@ bool replacingFileOpen(ReplacingFile& file, const char* path, bool noReplace) {
       return false;
     }
     // A device or a FIFO: written in place, as a stream.
-    const int fd = open(file.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(file.target.c_str(), O_WRONLY | O_BINARY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0 || (file.file = fdopen(fd, "wb")) == nullptr) {
       fail(file, errno);
       if (fd >= 0) close(fd);
@@ -100,7 +111,7 @@ bool replacingFileOpen(ReplacingFile& file, const char* path, bool noReplace) {
   const std::string base = temporaryBase(file.target);
   for (int n = 1; n <= TEMPORARY_TRIES; ++n) {
     const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       fail(file, errno);
@@ -161,8 +172,8 @@ bool replacingFileCommit(ReplacingFile& file) {
     if (file.noReplace) {
       const int error = placeWithoutReplacing(file.temporary, file.target);
       if (error != 0) fail(file, error);
-    } else if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-      fail(file, errno);
+    } else if (const int error = replacing.renameOver(file.temporary.c_str(), file.target.c_str()); error != 0) {
+      fail(file, error);
     }
   }
   if (file.error != 0) {
@@ -185,6 +196,8 @@ void replacingFileRemoveLeftovers(const char* path) {
   unlink(base.c_str());
   for (int n = 2; n <= TEMPORARY_TRIES; ++n) unlink((base + "-" + std::to_string(n)).c_str());
 }
+
+void setRenameOver(RenameOver rename) { replacing.renameOver = rename != nullptr ? rename : renameOverWithRename; }
 
 std::string replacingFileReason(const ReplacingFile& file) {
   return file.path + ": " + std::strerror(file.error != 0 ? file.error : EIO);

@@ -49,5 +49,12 @@ void replacingFileAbandon(ReplacingFile& file);
 // lock proving that no other run writes path now.
 void replacingFileRemoveLeftovers(const char* path);
 
+// The rename that puts the whole file over the old one in one step: the C
+// library's, which replaces a file on POSIX systems; Windows's runtime
+// refuses an existing target, so its platform installs the system's own.
+// Returns 0 or an errno; nullptr restores the C library's.
+using RenameOver = int (*)(const char* from, const char* to);
+void setRenameOver(RenameOver rename);
+
 // "path: reason" for a message, from file.error.
 std::string replacingFileReason(const ReplacingFile& file);

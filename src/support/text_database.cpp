@@ -1,14 +1,11 @@
 #include "support/text_database.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "support/error_report.h"
+#include "support/system_compat.h"
 
 namespace {
 
@@ -53,7 +50,7 @@ void fillWindow(Loader* ld) {
 // good. Only a file or a device is read: a FIFO or a socket is refused (a
 // directory fails at its first read).
 int openDatabase(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = open(path, O_RDONLY | O_BINARY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) errorReport("open", nullptr, ERR_FILE | ERR_NOT_FOUND);
   struct stat file;
   if (fstat(fd, &file) == 0 && (S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode))) {
@@ -61,8 +58,10 @@ int openDatabase(const char* path) {
     errno = ENOTSUP;
     errorReport("open", NO_FILE, ERR_FILE);
   }
+#ifndef _WIN32
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+#endif
   return fd;
 }
 

@@ -47,7 +47,9 @@ const std::set<std::string> GAME_ROUTINES_OF_SUPPORT = {
 };
 
 // System headers that only the platform may include.
-const std::regex SYSTEM_ONLY_FOR_PLATFORM(R"(^(SDL[^/]*\.h|SDL2/.*|termios\.h|emscripten.*|X11/.*)$)");
+// Windows's own (the C runtime's io.h is no part of it).
+const std::regex SYSTEM_ONLY_FOR_PLATFORM(
+    R"(^(SDL[^/]*\.h|SDL2/.*|termios\.h|emscripten.*|X11/.*|windows\.h|win[a-z0-9]*\.h|shlobj\.h|shellapi\.h|timeapi\.h|mmsystem\.h|xinput\.h)$)");
 
 struct Include {
   std::string file;  // relative to the source root, e.g. "src/race/race_loop.cpp"
@@ -159,6 +161,12 @@ TEST(IncludeDirection, TheRuleRefusesWhatPointsUpAndKeepsWhatPointsDown) {
       {{"src/raster/screen.cpp", 1, "SDL.h", false}, false},
       {{"src/flow/main.cpp", 1, "termios.h", false}, false},
       {{"src/plan/display_setup.cpp", 1, "emscripten.h", false}, false},
+      {{"src/platform/win_window.cpp", 1, "windows.h", false}, true},
+      {{"src/support/replacing_file.cpp", 1, "windows.h", false}, false},
+      {{"src/raster/screen.cpp", 1, "winuser.h", false}, false},
+      {{"src/session/race_records.cpp", 1, "shlobj.h", false}, false},
+      {{"src/platform/win_frame_sleep.cpp", 1, "timeapi.h", false}, true},
+      {{"src/support/system_compat.h", 1, "io.h", false}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(faultOf(c.inc).empty(), c.fine) << c.inc.file << " including " << c.inc.target;

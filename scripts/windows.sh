@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# tavo for Windows, cross-built with MinGW-w64 into build-windows/ and run
+# here under Wine.
+#   scripts/windows.sh          build tavo.exe and tavo-check.exe (static, one
+#                               file each) and the zip to hand out:
+#                               build-windows/tavo-VERSION-windows-x86_64.zip
+#   scripts/windows.sh test     also compare scripted races run under Wine with
+#                               the native program's (tests/windows/)
+# WINEPREFIX defaults to build-windows/wine, made once and kept; TAVO_JOBS=N
+# builds with N jobs instead of one per processor.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-zip}"
+case "$mode" in
+  zip | test) ;;
+  *) echo "usage: scripts/windows.sh [test]" >&2; exit 2 ;;
+esac
+
+scripts/install-deps.sh --windows
+build=build-windows
+tests=OFF
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DTAVO_TESTS="$tests" -DTAVO_WERROR=ON >/dev/null
+cmake --build "$build" -j"${TAVO_JOBS:-$(nproc)}"
+
+# The zip: the programs, the database and the pieces beside them, and the
+# documents, in one folder named after the version.
+version=$(sed -n 's/^project(tavo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name="tavo-$version-windows-x86_64"
+stage="$build/stage"
+rm -rf "$stage" "$build/$name.zip"
+cmake --install "$build" --prefix "$stage/$name" >/dev/null
+(cd "$stage" && cmake -E tar cf "../$name.zip" --format=zip "$name")
+echo "=== $build/$name.zip ==="
+(cd "$stage" && find "$name" -type f | sort)
+
+[ "$mode" = test ] || exit 0
+# Wine starts fast once its prefix exists: one prefix, made once, no debug
+# channels.
+export WINEDEBUG=-all
+export WINEPREFIX="${WINEPREFIX:-$PWD/$build/wine}"
+[ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
+echo "=== scripted races under Wine against the native program ==="
+tests/windows/scripted_races.sh "$build/stage/$name/tavo.exe"

@@ -1,0 +1,21 @@
+// The clocks on Windows: the performance counter never goes back, and the
+// precise system time counts from 1601 in 100 ns steps.
+#include <windows.h>
+
+#include "platform/wall_clock.h"
+
+int32_t monotonicSeconds() {
+  LARGE_INTEGER count, frequency;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&frequency);
+  // The low 32 bits: a count that wraps, never an overflow.
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(count.QuadPart / frequency.QuadPart)));
+}
+
+int64_t systemClockMicroseconds() {
+  constexpr int64_t FROM_1601_TO_1970 = 11644473600LL * 10000000;
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  const int64_t ticks = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return (ticks - FROM_1601_TO_1970) / 10;
+}

@@ -24,12 +24,12 @@ const char* const CHECK_MESSAGES[CHECK_MESSAGE_COUNT] = {
     "the plate or its 1 m marks leave the plan in %s at the %s",
     "part %d (line %d) does not end on the start of part 1 (%.1f mm, %d degrees off)",
     "part %d (line %d) runs into itself near (%ld, %ld)",
-    "parts %d (line %d) and %d (line %d) touch near (%ld, %ld), %ld mm apart, outside a crossing under the cover "
-    "band",
+    ("parts %d (line %d) and %d (line %d) touch near (%ld, %ld), %ld mm apart, outside a crossing under the cover "
+     "band"),
     "part %d (line %d): a straight of %d mm instead of %d mm closes the track (gap %.1f mm)",
 };
 
-void formatCheckMessage(TrackFinding* finding, CheckMessage message, ...) {
+void formatCheckMessage(TrackFinding* finding, int message, ...) {
   va_list values;
   va_start(values, message);
   std::vsnprintf(finding->text, sizeof finding->text, CHECK_MESSAGES[message], values);

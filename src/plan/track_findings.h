@@ -36,8 +36,9 @@ struct TrackFinding {
   char text[FINDING_SIZE];
 };
 
-// One message with its values.
-void formatCheckMessage(TrackFinding* finding, CheckMessage message, ...);
+// One message (a CheckMessage) with its values. An int, not the enum: the
+// last named parameter before the values must not be one that is promoted.
+void formatCheckMessage(TrackFinding* finding, int message, ...);
 
 // The reading or the layout that ended the program, told with its line and
 // part; false when both were complete.

@@ -368,11 +368,21 @@
       // Sound may start only after the player's first key.
       try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch { audio = null; }
     }
-    // A held key is one press.
+    // A held key is one press; the program repeats a held level key itself.
     if (event.repeat) return;
     if (current.keys.length >= KEY_QUEUE_MAX) return;
     current.keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey });
     current.woken();
+  });
+
+  // Letting go counts for the level keys held down; keys let go while the
+  // page had no focus are all let go.
+  document.addEventListener('keyup', (event) => {
+    if (current === null || event.key.length !== 1) return;
+    current.keys.push({ key: event.key, ctrl: false, alt: false, up: true });
+  });
+  window.addEventListener('blur', () => {
+    if (current !== null) current.keys.push({ key: '', ctrl: false, alt: false, up: true });
   });
 
   document.getElementById('file').addEventListener('change', (event) => {

@@ -14,6 +14,7 @@
 #include "platform/end_signals.h"
 #include "platform/executable_path.h"
 #include "platform/frame_sleep.h"
+#include "platform/held_keys.h"
 #include "platform/page_glue.h"
 #include "platform/page_keys.h"
 #include "platform/platform_doors.h"
@@ -50,13 +51,14 @@ EM_JS(void, jsBell, (), { Module.page.bell(); });
 // All text handed over so far is on the text screen now.
 EM_JS(void, jsTextShown, (), { Module.page.textShown(); });
 // Writes the next key's value into buffer and returns its modifiers (1 Ctrl,
-// 2 Alt); -1 when no key waits, -2 when the page has let the run go.
+// 2 Alt, 4 the key went up: "" for every key); -1 when no key waits, -2
+// when the page has let the run go.
 EM_JS(int, jsNextKey, (char* buffer, int size), {
   const key = Module.page.nextKey();
   if (key === null) return -1;
   if (key === 'released') return -2;
   stringToUTF8(key.key, buffer, size);
-  return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0);
+  return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0) | (key.up ? 4 : 0);
 });
 // Sleeps until the page has a key for this run or lets it go: a program
 // waiting at the prompt costs nothing meanwhile.
@@ -116,6 +118,16 @@ void pageTakeKeys() {
       keyQueueEndByClosing();
       return;
     }
+    // A level key held through the wait for "FAHREN" takes hold after it.
+    const bool oneByte = key[0] != '\0' && key[1] == '\0';
+    if ((modifiers & 4) != 0) {
+      if (key[0] == '\0')
+        heldKeysForget();
+      else if (oneByte)
+        heldKeyUp(key[0]);
+      continue;
+    }
+    if (oneByte && (modifiers & 3) == 0) heldKeyDown(key[0]);
     for (const DosKey& dos : dosKeysForPageKey(key, (modifiers & 1) != 0, (modifiers & 2) != 0)) {
       if (dos.extended && dos.code == KEY_F12) {  // F12 belongs to the page: a picture
         pageSavePicture();

@@ -18,6 +18,7 @@
 #include "platform/display_connection.h"
 #include "platform/dos_keys.h"
 #include "platform/gamepad.h"
+#include "platform/held_keys.h"
 #include "platform/picture_box.h"
 #include "platform/pictures_folder.h"
 #include "platform/sdl_library.h"
@@ -30,6 +31,7 @@
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
 #include "raster/screen.h"
+#include "raster/text_screen.h"
 #include "support/console.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
@@ -320,6 +322,19 @@ void savePicture() {
   }
 }
 
+// The character a letter key types, 0 for any other key.
+int letterOf(SDL_Keycode sym) { return sym >= SDLK_a && sym <= SDLK_z ? 'a' + (sym - SDLK_a) : 0; }
+
+// The wheel pages through what the text screen kept, three lines a notch;
+// it did nothing on the original's screen, and it reaches no key wait.
+void scrollTextScreen(const SDL_MouseWheelEvent& wheel) {
+  if (gfx.open || !textScreenPresented() || wheel.y == 0) return;
+  const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  textScreenScroll(3 * notches);
+  textScreenRefresh();
+  present();
+}
+
 void toggleFullScreen() {
   const bool full = (sdl.SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   sdl.SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -363,6 +378,7 @@ void windowKeyPoll(int mayWait) {
   showIfDue(mayWait != 0);
   pumpEvents();
   gamepadsPoll(sdl.SDL_GetTicks64());
+  heldKeysRepeat(sdl.SDL_GetTicks64(), gfx.open);
   while (mayWait != 0 && keyQueueEmpty() && !win.closedByUser && win.window != nullptr && endSignal() == 0) {
     SDL_Event event;
     if (sdl.SDL_WaitEventTimeout(&event, KEY_WAIT_MS) != 0) windowHandleEvent(event);
@@ -422,6 +438,7 @@ bool windowOpen(std::string& error) {
   win.needsRedraw = true;
   win.displayRate = 0;
   win.repeating = false;  // no key is held in a new window
+  heldKeysForget();
   if (!createWindow(error)) {
     if (win.surfaceThroughGpu) return false;
     // Once more with the surface that SDL keeps in a texture.
@@ -485,6 +502,8 @@ void windowHandleEvent(const SDL_Event& event) {
     case SDL_QUIT: closeByUser(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeByUser();
+      // Keys let go elsewhere send no key-up here.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeysForget();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         win.needsRedraw = true;
       break;
@@ -494,6 +513,7 @@ void windowHandleEvent(const SDL_Event& event) {
       // reach the program.
       win.repeating = event.key.repeat != 0;
       if (win.repeating) break;
+      if ((key.mod & (KMOD_CTRL | KMOD_ALT)) == 0) heldKeyDown(letterOf(key.sym));
       // F12 and Alt+Enter belong to the window, never to the program.
       if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
         toggleFullScreen();
@@ -506,7 +526,11 @@ void windowHandleEvent(const SDL_Event& event) {
       keyQueuePushDos(dosKeyForKeyDown(key.sym, key.mod));
       break;
     }
-    case SDL_KEYUP: win.repeating = false; break;
+    case SDL_KEYUP:
+      win.repeating = false;
+      heldKeyUp(letterOf(event.key.keysym.sym));
+      break;
+    case SDL_MOUSEWHEEL: scrollTextScreen(event.wheel); break;
     case SDL_TEXTINPUT:
       if (win.repeating) break;
       for (int code : dosCodesForText(event.text.text)) keyQueuePush(code);

@@ -1,7 +1,9 @@
 #include "raster/text_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <deque>
 
 #include "plan/graphics.h"
 #include "raster/font8x8.h"
@@ -14,8 +16,15 @@ constexpr unsigned char BLANK = ' ';
 constexpr int TAB_STOP = 8;
 constexpr int CURSOR_LINES = 2;  // the DOS underline cursor: the cell's two lowest pixel rows
 
+using TextLine = std::array<unsigned char, TEXT_COLUMNS>;
+
 struct TextScreen {
   unsigned char cells[TEXT_ROWS][TEXT_COLUMNS];
+  // What left the screen, oldest first: lines scrolled off the top, and the
+  // written rows of a cleared screen.
+  std::deque<TextLine> kept;
+  int linesBack = 0;  // how far the view is scrolled back from the screen itself
+  std::string note;   // shown on the line below the last text; empty: none
   int row = 0;
   int column = 0;
   bool cursorVisible = true;
@@ -33,6 +42,71 @@ TextScreen screen = [] {
 
 void changed() { ++screen.generation; }
 
+// Writing shows the screen itself again.
+void written() {
+  screen.linesBack = 0;
+  changed();
+}
+
+void keepLine(const unsigned char* row) {
+  TextLine line;
+  std::memcpy(line.data(), row, TEXT_COLUMNS);
+  screen.kept.push_back(line);
+  if (screen.kept.size() > TEXT_KEPT_LINES) screen.kept.pop_front();
+}
+
+bool blank(const unsigned char* row) {
+  for (int column = 0; column < TEXT_COLUMNS; ++column)
+    if (row[column] != BLANK) return false;
+  return true;
+}
+
+// The last row with text on it, -1 for a blank screen.
+int lastWrittenRow() {
+  for (int row = TEXT_ROWS - 1; row >= 0; --row)
+    if (!blank(screen.cells[row])) return row;
+  return -1;
+}
+
+// Rows are kept before a clear wipes them: up to the last written one.
+void keepScreen() {
+  const int last = lastWrittenRow();
+  for (int row = 0; row <= last; ++row) keepLine(screen.cells[row]);
+}
+
+// The view's lines, counted from the oldest kept line: the kept lines, the
+// screen's rows, and the note on the line below the last text; the screen
+// itself shows the lines up to viewEnd(0).
+int contentLines() {
+  const int kept = static_cast<int>(screen.kept.size());
+  if (screen.note.empty()) return kept + TEXT_ROWS;
+  // The note needs a row of its own below the text: only when the text
+  // reaches the last row does the view move up a line for it.
+  return kept + std::max(TEXT_ROWS, lastWrittenRow() + 2);
+}
+
+int maxLinesBack() { return std::max(0, contentLines() - TEXT_ROWS); }
+
+// The bytes of view line `line` (see contentLines); blanks past the end.
+const unsigned char* viewLine(int line) {
+  static const TextLine blanks = [] {
+    TextLine b;
+    b.fill(BLANK);
+    return b;
+  }();
+  static TextLine noteLine;
+  const int kept = static_cast<int>(screen.kept.size());
+  if (line < kept) return screen.kept[static_cast<size_t>(line)].data();
+  const int row = line - kept;
+  if (!screen.note.empty() && row == lastWrittenRow() + 1) {
+    noteLine = blanks;
+    std::memcpy(noteLine.data(), screen.note.data(), std::min<size_t>(screen.note.size(), TEXT_COLUMNS));
+    return noteLine.data();
+  }
+  if (row < TEXT_ROWS) return screen.cells[row];
+  return blanks.data();
+}
+
 void blankRow(int row) { std::memset(screen.cells[row], BLANK, TEXT_COLUMNS); }
 
 void lineFeed() {
@@ -40,6 +114,7 @@ void lineFeed() {
     ++screen.row;
     return;
   }
+  keepLine(screen.cells[0]);
   std::memmove(screen.cells[0], screen.cells[1], sizeof screen.cells - TEXT_COLUMNS);
   blankRow(TEXT_ROWS - 1);
 }
@@ -73,9 +148,9 @@ void put(unsigned char byte) {
   }
 }
 
-void drawCell(Framebuffer& fb, int row, int column) {
-  const Glyph& glyph = glyphFor(screen.cells[row][column]);
-  const bool cursorHere = screen.cursorVisible && row == screen.row && column == screen.column;
+// Draws the byte into the cell at (row, column) of the picture.
+void drawCell(Framebuffer& fb, int row, int column, unsigned char byte, bool cursorHere) {
+  const Glyph& glyph = glyphFor(byte);
   for (int y = 0; y < TEXT_CELL_HEIGHT; ++y) {
     const uint8_t bits = cursorHere && y >= TEXT_CELL_HEIGHT - CURSOR_LINES ? 0xFF : glyph.rows[y / 2];
     uint8_t* out = &fb.pixels[static_cast<size_t>(row * TEXT_CELL_HEIGHT + y) * fb.width +
@@ -93,13 +168,15 @@ void textScreenReset() {
   screen.row = 0;
   screen.column = 0;
   screen.cursorVisible = true;
-  changed();
+  screen.kept.clear();
+  screen.note.clear();
+  written();
 }
 
 void textScreenWrite(const char* bytes, size_t length) {
   if (bytes == nullptr || length == 0) return;
   for (size_t i = 0; i < length; ++i) put(static_cast<unsigned char>(bytes[i]));
-  changed();
+  written();
 }
 
 void textScreenWriteText(const char* text) {
@@ -107,14 +184,40 @@ void textScreenWriteText(const char* text) {
 }
 
 void textScreenClear() {
+  keepScreen();
   std::memset(screen.cells, BLANK, sizeof screen.cells);
   screen.row = 0;
   screen.column = 0;
-  changed();
+  written();
 }
 
 void textScreenClearToEndOfLine() {
   std::memset(&screen.cells[screen.row][screen.column], BLANK, static_cast<size_t>(TEXT_COLUMNS - screen.column));
+  written();
+}
+
+void textScreenScroll(int lines) {
+  const int back = std::clamp(screen.linesBack + lines, 0, maxLinesBack());
+  if (back == screen.linesBack) return;
+  screen.linesBack = back;
+  changed();
+}
+
+int textScreenLinesBack() { return screen.linesBack; }
+
+int textScreenKeptLines() { return static_cast<int>(screen.kept.size()); }
+
+std::string textScreenViewRow(int row) {
+  if (row < 0 || row >= TEXT_ROWS) return std::string(TEXT_COLUMNS, static_cast<char>(BLANK));
+  const int first = contentLines() - TEXT_ROWS - screen.linesBack;
+  return std::string(reinterpret_cast<const char*>(viewLine(first + row)), TEXT_COLUMNS);
+}
+
+void textScreenSetNote(const char* cp437) {
+  const std::string note = cp437 != nullptr ? cp437 : "";
+  if (note == screen.note) return;
+  screen.note = note;
+  screen.linesBack = 0;
   changed();
 }
 
@@ -160,8 +263,15 @@ void textScreenRender(Framebuffer& fb) {
   fb.height = TEXT_MODE_HEIGHT;
   fb.maxColour = 15;
   fb.pixels.assign(static_cast<size_t>(TEXT_MODE_WIDTH) * TEXT_MODE_HEIGHT, TEXT_BACKGROUND);
-  for (int row = 0; row < TEXT_ROWS; ++row)
-    for (int column = 0; column < TEXT_COLUMNS; ++column) drawCell(fb, row, column);
+  // The cursor belongs to the screen itself; a note takes its place.
+  const int first = contentLines() - TEXT_ROWS - screen.linesBack;
+  const int cursorRow = static_cast<int>(screen.kept.size()) + screen.row - first;
+  const bool cursorShown = screen.cursorVisible && screen.note.empty() && screen.linesBack == 0;
+  for (int row = 0; row < TEXT_ROWS; ++row) {
+    const unsigned char* line = viewLine(first + row);
+    for (int column = 0; column < TEXT_COLUMNS; ++column)
+      drawCell(fb, row, column, line[column], cursorShown && row == cursorRow && column == screen.column);
+  }
   // Drawn whole; the window finds out which cells changed.
   fb.dirty = DirtyBox{0, 0, fb.width - 1, fb.height - 1};
 }
@@ -200,11 +310,16 @@ bool textScreenOpenPresenter(std::string& error) {
 
 bool textScreenPresented() { return screen.presented; }
 
-void textScreenShow() {
+void textScreenRefresh() {
   if (!screen.presented || gfx.open) return;
   if (screen.renderedGeneration != screen.generation || gfx.screen.width != TEXT_MODE_WIDTH ||
       gfx.screen.height != TEXT_MODE_HEIGHT)
     renderIntoGraphicsState();
+}
+
+void textScreenShow() {
+  if (!screen.presented || gfx.open) return;
+  textScreenRefresh();
   presenterShow();
 }
 

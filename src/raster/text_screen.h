@@ -17,6 +17,9 @@ constexpr int TEXT_CELL_WIDTH = 8;
 constexpr int TEXT_CELL_HEIGHT = 16;                             // 8 x 8 glyphs, each row drawn twice
 constexpr int TEXT_MODE_WIDTH = TEXT_COLUMNS * TEXT_CELL_WIDTH;  // 640
 constexpr int TEXT_MODE_HEIGHT = TEXT_ROWS * TEXT_CELL_HEIGHT;   // 400
+// The lines kept of what left the screen, oldest dropped first: more than
+// a night of races writes.
+constexpr size_t TEXT_KEPT_LINES = 10000;
 // Light grey on black, the colours of the DOS prompt (palette indices).
 constexpr int TEXT_FOREGROUND = 7;
 constexpr int TEXT_BACKGROUND = 0;
@@ -50,6 +53,26 @@ std::string textScreenText();
 int textScreenCursorRow();
 int textScreenCursorColumn();
 
+// --- What left the screen, and the view of it -------------------------------
+// Lines that scroll off the top are kept, and so are the written rows of a
+// screen that is cleared, up to TEXT_KEPT_LINES of them. The picture shows a
+// view: the screen itself, or scrolled back through what was kept. Writing,
+// clearing and a new note show the screen itself again; the cells, the
+// cursor and textScreenText never change with the view.
+
+// Scrolls the view back (lines > 0, towards the oldest) or forward, within
+// what there is.
+void textScreenScroll(int lines);
+// How many lines the view is scrolled back; 0: the screen itself.
+int textScreenLinesBack();
+int textScreenKeptLines();
+// One row of the picture as the view shows it (row 0 on top).
+std::string textScreenViewRow(int row);
+// A line of our own that the picture shows below the last written row (the
+// view moves up a line when the text reaches the bottom row), in place of
+// the cursor; never part of the cells. "" or nullptr: none.
+void textScreenSetNote(const char* cp437);
+
 // Whether the underline cursor is drawn (on by default).
 void textScreenSetCursorVisible(bool visible);
 
@@ -59,9 +82,9 @@ unsigned long textScreenGeneration();
 
 // --- The picture -----------------------------------------------------------
 
-// Sizes fb to the 640 x 400 text mode (16 colours) and draws every cell in
-// light grey on black, with the cursor as an underline in its cell's two
-// lowest pixel rows.
+// Sizes fb to the 640 x 400 text mode (16 colours) and draws the view's
+// rows in light grey on black, with the cursor as an underline in its
+// cell's two lowest pixel rows.
 void textScreenRender(Framebuffer& fb);
 
 // --- Shown through the presenter --------------------------------------------
@@ -76,6 +99,8 @@ bool textScreenPresented();
 // Draws the cells into the framebuffer, when they changed and no graphics
 // mode is open, and shows it.
 void textScreenShow();
+// Only draws them, for a presenter that shows the picture itself.
+void textScreenRefresh();
 // Draws the text screen into the framebuffer and shows it even while a
 // graphics mode is open (a message written in graphics mode, read before
 // the program ends).

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -42,17 +43,34 @@ std::string trimmed(std::string line) {
 
 // --- What the terminal shows ---------------------------------------------------
 
+// The window's own line below the last text while it waits for the last key.
+const std::string LAST_KEY_NOTE =
+    "Taste dr\x81"
+    "cken zum Beenden \xFA Bild\x18/Bild\x19, \x18/\x19, Mausrad: bl\x84ttern";
+
 // The 80 x 25 screen that the terminal's output leaves, written for this test
 // apart from the program's text screen: UTF-8 back to code page 437, the
 // clear-screen and clear-to-line-end sequences, line breaks, wrapping and
-// scrolling.
-Screen terminalScreen(const std::string& utf8) {
+// scrolling. With linesBack, the window's view scrolled back that far
+// through what left the screen (the lines scrolled off the top, the written
+// rows of a cleared screen); with note, as the window's last wait shows it:
+// the note on the line below the last text, the view up a line for it when
+// the text reaches the bottom row.
+std::vector<std::string> terminalLines(const std::string& utf8, bool note) {
   std::vector<std::string> rows(ROWS, std::string(COLUMNS, ' '));
+  std::vector<std::string> kept;
   int row = 0;
   int column = 0;
+  auto lastWritten = [&] {
+    int last = -1;
+    for (int r = 0; r < ROWS; ++r)
+      if (!trimmed(rows[static_cast<size_t>(r)]).empty()) last = r;
+    return last;
+  };
   auto newLine = [&] {
     column = 0;
     if (++row == ROWS) {
+      kept.push_back(trimmed(rows.front()));
       rows.erase(rows.begin());
       rows.emplace_back(COLUMNS, ' ');
       row = ROWS - 1;
@@ -60,6 +78,7 @@ Screen terminalScreen(const std::string& utf8) {
   };
   for (size_t i = 0; i < utf8.size();) {
     if (utf8.compare(i, 7, "\x1B[2J\x1B[H") == 0) {
+      for (int r = 0, last = lastWritten(); r <= last; ++r) kept.push_back(trimmed(rows[static_cast<size_t>(r)]));
       rows.assign(ROWS, std::string(COLUMNS, ' '));
       row = column = 0;
       i += 7;
@@ -100,7 +119,20 @@ Screen terminalScreen(const std::string& utf8) {
     if (++column == COLUMNS) newLine();
   }
   for (std::string& r : rows) r = trimmed(r);
-  return rows;
+  std::vector<std::string> lines = kept;
+  const int last = lastWritten();
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  if (note) {
+    if (last == ROWS - 1) lines.emplace_back();
+    lines[kept.size() + static_cast<size_t>(last + 1)] = LAST_KEY_NOTE;
+  }
+  return lines;
+}
+
+Screen terminalScreen(const std::string& utf8, int linesBack = 0, bool note = false) {
+  const std::vector<std::string> lines = terminalLines(utf8, note);
+  const int first = std::max(0, static_cast<int>(lines.size()) - ROWS - linesBack);
+  return Screen(lines.begin() + first, lines.begin() + first + ROWS);
 }
 
 // --- What the window shows -------------------------------------------------------
@@ -446,7 +478,7 @@ TEST_P(FromTheDesktopPromptKey, ShowsWhatTheTerminalShowsThenWaitsForAKey) {
   launch(install(database));
   expectScreen(terminalScreenUpTo(terminal.out, PROMPT));
   type(c.windowKey);
-  expectScreen(terminalScreen(terminal.out));
+  expectScreen(terminalScreen(terminal.out, 0, true));
   expectWaitsForAKeyThenEnds(c.status);
 }
 
@@ -485,7 +517,7 @@ TEST_F(FromTheDesktop, ErrorReportWaitsForEAndShowsTheSystemsLine) {
   expectScreen(wanted, windowFolderOut);
   type("Escape");  // not E: the report goes on waiting
   type("e");
-  wanted = withoutFolder(terminalScreen(terminal.out), terminalFolder);
+  wanted = withoutFolder(terminalScreen(terminal.out, 0, true), terminalFolder);
   expectScreen(wanted, windowFolderOut);
   expectWaitsForAKeyThenEnds(1);
 }
@@ -519,7 +551,7 @@ TEST_F(FromTheDesktop, RaceInTheSameWindowThenTheEndReport) {
       if (row.rfind("Computerleistung:  ", 0) == 0) row = "Computerleistung:  N" + row.substr(row.find(" Bilder"));
     return screen;
   };
-  const Screen wanted = withoutRate(terminalScreen(terminal.out));
+  const Screen wanted = withoutRate(terminalScreen(terminal.out, 0, true));
   Screen screen;
   const auto reportDeadline = Clock::now() + SCREEN_WAIT;
   while (Clock::now() < reportDeadline) {
@@ -539,6 +571,28 @@ TEST_F(FromTheDesktop, RaceInTheSameWindowThenTheEndReport) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
   EXPECT_EQ(withoutRate(screen), wanted) << "window:\n" << shown(screen) << "terminal:\n" << shown(wanted);
+  // What scrolled off (the introduction, the track's report) is paged back
+  // to and forth with the keys and the wheel; none of them ends the wait.
+  const struct {
+    const char* key;  // as xdotool names it; "wheel-up" and "wheel-down" for the wheel
+    int lines;        // back
+  } paging[] = {{"Prior", 24},   {"Up", 1},    {"wheel-down", -3}, {"Next", -24},
+                {"wheel-up", 3}, {"Down", -1}, {"Next", -24}};
+  const int mostBack = static_cast<int>(terminalLines(terminal.out, true).size()) - ROWS;
+  ASSERT_GT(mostBack, 3) << "the report has scrolled the start off";
+  int linesBack = 0;
+  for (const auto& step : paging) {
+    SCOPED_TRACE(step.key);
+    const std::string key = step.key;
+    if (key.rfind("wheel-", 0) == 0) {
+      const std::string button = key == "wheel-up" ? "4" : "5";
+      ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 100 100 click " + button).c_str()), 0);
+    } else {
+      type(key);
+    }
+    linesBack = std::clamp(linesBack + step.lines, 0, mostBack);
+    expectScreen(withoutRate(terminalScreen(terminal.out, linesBack, true)), withoutRate);
+  }
   expectWaitsForAKeyThenEnds(0);
 }
 

@@ -10,11 +10,13 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "graphics_fixture.h"
 #include "own_x_server.h"
 #include "plan/car_glide.h"
 #include "platform/frame_pacer.h"
+#include "platform/held_keys.h"
 #include "platform/window.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
@@ -478,6 +480,32 @@ TEST_P(WindowShows, AHeldKeyIsOnePress) {
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_EQ(messages.find("picture"), std::string::npos) << messages;
   EXPECT_EQ(drainKeys(), (std::vector<int>{'q', 27, 'w'}));
+}
+
+// A level key held in a race is given again at the looks for keys while it
+// is held, so that it takes hold once the car may start; one let go, or one
+// held while the window lost the keyboard, is not.
+TEST_P(WindowShows, AHeldLevelKeyIsGivenAgainUntilItIsLetGo) {
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  const auto waitARepeat = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(HELD_KEY_REPEAT_MS + 5));
+    return kbhit() != 0 ? getch() : 0;
+  };
+  sendKey(SDLK_w);
+  sendText("w");
+  EXPECT_EQ(drainKeys(), (std::vector<int>{'w'}));
+  EXPECT_EQ(waitARepeat(), 'W');
+  EXPECT_EQ(waitARepeat(), 'W');
+  sendKeyUp(SDLK_w);
+  EXPECT_EQ(waitARepeat(), 0);
+  sendKey(SDLK_e, KMOD_LCTRL);  // Ctrl+E is no level
+  EXPECT_EQ(waitARepeat(), 5);
+  sendKey(SDLK_p);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  windowHandleEvent(focus);
+  EXPECT_EQ(waitARepeat(), 0);
 }
 
 // A window closed while a key repeated (its release never came): the next

@@ -135,6 +135,98 @@ TEST(TextScreen, EveryChangeIsCounted) {
   EXPECT_EQ(textScreenGeneration(), before);
 }
 
+// --- What left the screen ------------------------------------------------------
+
+std::vector<std::string> viewRows() {
+  std::vector<std::string> rows;
+  for (int row = 0; row < TEXT_ROWS; ++row) {
+    std::string line = textScreenViewRow(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+// The rows from the top, the rest blank.
+std::vector<std::string> padded(std::vector<std::string> rows) {
+  rows.resize(TEXT_ROWS);
+  return rows;
+}
+
+struct ScrollCase {
+  const char* name;
+  std::string written;  // '\f' stands for a clear of the screen
+  const char* note;     // nullptr: none
+  int scroll;           // lines back (negative: forward)
+  int linesBack;        // where the view then stands
+  std::vector<std::string> view;
+};
+void PrintTo(const ScrollCase& c, std::ostream* out) { *out << c.name; }
+
+class TextScreenKeeps : public ::testing::TestWithParam<ScrollCase> {
+ protected:
+  void SetUp() override { textScreenReset(); }
+};
+
+TEST_P(TextScreenKeeps, WhatLeftTheScreenAndTheViewOfIt) {
+  const ScrollCase& c = GetParam();
+  size_t from = 0;
+  for (size_t at = c.written.find('\f'); at != std::string::npos; at = c.written.find('\f', from)) {
+    textScreenWrite(c.written.data() + from, at - from);
+    textScreenClear();
+    from = at + 1;
+  }
+  textScreenWrite(c.written.data() + from, c.written.size() - from);
+  const std::string cells = textScreenText();
+  textScreenSetNote(c.note);
+  textScreenScroll(c.scroll);
+  EXPECT_EQ(textScreenLinesBack(), c.linesBack);
+  EXPECT_EQ(viewRows(), c.view);
+  EXPECT_EQ(textScreenText(), cells) << "the cells never change with the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextScreenKeeps,
+    ::testing::Values(
+        ScrollCase{"TheScreenItselfUntilScrolled", numberedLines(1, 30), nullptr, 0, 0, padded(numberedRows(7, 30))},
+        ScrollCase{"LinesScrolledOffTheTopComeBack", numberedLines(1, 30), nullptr, 4, 4, numberedRows(3, 27)},
+        ScrollCase{"BackNoFurtherThanTheOldestLine", numberedLines(1, 30), nullptr, 99, 6, numberedRows(1, 25)},
+        ScrollCase{"ForwardNoFurtherThanTheScreen", numberedLines(1, 30), nullptr, -3, 0, padded(numberedRows(7, 30))},
+        ScrollCase{"AClearKeepsTheRowsUpToTheLastWritten", "a\n\nb\n\n\n\fc", nullptr, 9, 3,
+                   padded({"a", "", "b", "c"})},
+        ScrollCase{"AClearedBlankScreenKeepsNothing", "\n\n\fc", nullptr, 9, 0, padded({"c"})},
+        ScrollCase{"TheNoteOnTheLineBelowTheLastText", "one\n\ntwo\n", "press", 0, 0,
+                   padded({"one", "", "two", "press"})},
+        ScrollCase{"TheNoteBelowTextOnTheBottomRowMovesTheViewUp", numberedLines(1, 24) + "end", "press", 0, 0,
+                   [] {
+                     auto rows = numberedRows(2, 24);
+                     rows.push_back("end");
+                     rows.push_back("press");
+                     return rows;
+                   }()},
+        ScrollCase{"ThatLineIsPagedBackToAsWell", numberedLines(1, 24) + "end", "press", 5, 1,
+                   [] {
+                     auto rows = numberedRows(1, 24);
+                     rows.push_back("end");
+                     return rows;
+                   }()}),
+    [](const ::testing::TestParamInfo<ScrollCase>& p) { return std::string(p.param.name); });
+
+TEST(TextScreenKept, WritingShowsTheScreenAgainAndTheOldestLinesGoFirst) {
+  textScreenReset();
+  textScreenWriteText(numberedLines(1, 40).c_str());
+  textScreenScroll(5);
+  ASSERT_EQ(textScreenLinesBack(), 5);
+  textScreenWriteText("x");
+  EXPECT_EQ(textScreenLinesBack(), 0);
+  textScreenReset();
+  const int written = static_cast<int>(TEXT_KEPT_LINES) + 30;
+  textScreenWriteText(numberedLines(1, written).c_str());
+  EXPECT_EQ(textScreenKeptLines(), static_cast<int>(TEXT_KEPT_LINES));
+  textScreenScroll(written);
+  EXPECT_EQ(viewRows()[0], "line " + std::to_string(written - 24 - static_cast<int>(TEXT_KEPT_LINES) + 1));
+}
+
 // --- The picture -------------------------------------------------------------
 
 int pixelAt(const Framebuffer& fb, int x, int y) { return fb.pixels[static_cast<size_t>(y) * fb.width + x]; }
@@ -189,6 +281,41 @@ TEST(TextScreenPicture, AHiddenCursorLeavesItsCellBlank) {
   EXPECT_EQ(pixelAt(fb, 7, 14), TEXT_FOREGROUND);
   EXPECT_EQ(pixelAt(fb, 0, 13), TEXT_BACKGROUND);
   EXPECT_EQ(pixelAt(fb, 8, 15), TEXT_BACKGROUND);
+}
+
+TEST(TextScreenPicture, TheViewIsDrawnAndTheCursorOnlyOnTheScreenItself) {
+  textScreenReset();
+  textScreenWriteText(numberedLines(1, 27).c_str());
+  textScreenScroll(2);
+  Framebuffer scrolled;
+  textScreenRender(scrolled);
+  // The same rows written on a screen of their own, without a cursor.
+  textScreenReset();
+  textScreenWriteText(numberedLines(2, 25).c_str());
+  textScreenWriteText("line 26");
+  textScreenSetCursorVisible(false);
+  Framebuffer written;
+  textScreenRender(written);
+  EXPECT_EQ(scrolled.pixels, written.pixels);
+  // Scrolled back, the cursor stays with its row on the screen itself.
+  textScreenReset();
+  textScreenWriteText(numberedLines(1, 3).c_str());
+  textScreenClear();
+  textScreenWriteText("x");
+  textScreenScroll(2);
+  textScreenRender(scrolled);
+  textScreenReset();
+  textScreenWriteText("line 2\nline 3\nx");
+  textScreenSetCursorVisible(false);
+  textScreenRender(written);
+  EXPECT_EQ(scrolled.pixels, written.pixels);
+  // A note takes the cursor's place.
+  textScreenReset();
+  textScreenWriteText("a\n");
+  textScreenSetNote("b");
+  Framebuffer noted;
+  textScreenRender(noted);
+  expectCellShows(noted, 1, 0, 'b', false);
 }
 
 // --- Behind the presenter ----------------------------------------------------

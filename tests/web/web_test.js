@@ -338,6 +338,43 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.close();
   });
 
+  await t.test('a fast key held through a fly-off takes hold again at FAHREN', async () => {
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => window.tavoPage.framesPresented > 0, { timeout: 30000 });
+    await pause(500);
+    await page.keyboard.press('b');
+    await pause(3400);  // the start signal comes after three seconds
+    // E pressed once and held: the browser sends its key-down once here.
+    await page.keyboard.down('e');
+    await page.waitForFunction(() => window.tavoPage.bells >= 1, { timeout: 15000 });
+    await pause(300);
+    // The plan only: the lane messages below it change at the start signal.
+    const plan = async () => (await canvasRgba(page)).data.slice(0, 640 * 400 * 4);
+    const flownOff = await plan();
+    // Four seconds later the car may drive again (its rear swings back into
+    // the slot then), and nothing else is typed: it drives on.
+    let changed = false;
+    for (let waited = 0; waited < 8000 && !changed; waited += 250) {
+      await pause(250);
+      changed = firstDifference(flownOff, await plan(), 640) !== null;
+    }
+    assert.ok(changed, 'the car never came back into its slot');
+    await pause(300);
+    const a = await plan();
+    await pause(400);
+    const b = await plan();
+    await page.keyboard.up('e');
+    assert.notStrictEqual(firstDifference(a, b, 640), null, 'the held key did not take hold after the wait');
+    await page.keyboard.press('Escape');
+    await pause(300);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    assert.strictEqual(page.failure, undefined);
+    await page.close();
+  });
+
   await t.test('a race at the keyboard, recorded in the page, replays natively to the same pixels and text', async () => {
     const page = await openPage(`?args=${encodeURIComponent('--record /rec.txt')}`);
     await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });

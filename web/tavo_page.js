@@ -254,8 +254,9 @@
       nextKey() {
         if (page.released) return 'released';
         if (keys.length === 0) return null;
-        status.keysTaken += 1;
-        return keys.shift();
+        const key = keys.shift();
+        if (!key.up) status.keysTaken += 1;  // presses; a key let go is no key of its own
+        return key;
       },
       // Resolves when a key waits or the run is let go.
       keyArrives() {

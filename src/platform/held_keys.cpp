@@ -11,6 +11,7 @@ constexpr int KEY_COUNT = sizeof LEVEL_KEYS / sizeof LEVEL_KEYS[0];
 struct HeldKeys {
   bool down[KEY_COUNT] = {};
   uint64_t lastRepeatMs = 0;
+  bool racing = false;
 };
 
 HeldKeys held;
@@ -36,10 +37,16 @@ void heldKeyUp(int character) {
   if (i >= 0) held.down[i] = false;
 }
 
-void heldKeysForget() { held = HeldKeys{}; }
+void heldKeysForget() {
+  const bool racing = held.racing;
+  held = HeldKeys{};
+  held.racing = racing;
+}
 
-void heldKeysRepeat(uint64_t nowMs, bool racing) {
-  if (!racing || !keyQueueEmpty() || nowMs - held.lastRepeatMs < HELD_KEY_REPEAT_MS) return;
+void heldKeysDuringRace(bool racing) { held.racing = racing; }
+
+void heldKeysRepeat(uint64_t nowMs) {
+  if (!held.racing || !keyQueueEmpty() || nowMs - held.lastRepeatMs < HELD_KEY_REPEAT_MS) return;
   bool any = false;
   for (int i = 0; i < KEY_COUNT; ++i) {
     if (!held.down[i]) continue;

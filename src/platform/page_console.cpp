@@ -151,7 +151,7 @@ void pageYieldIfDue() {
 void pageKeyPoll(int mayWait) {
   flushText();
   pageTakeKeys();
-  heldKeysRepeat(static_cast<uint64_t>(emscripten_get_now()), gfx.open);
+  heldKeysRepeat(static_cast<uint64_t>(emscripten_get_now()));
   while (mayWait != 0 && keyQueueEmpty() && !page.released) {
     jsWaitForKey();
     page.lastYieldMs = emscripten_get_now();

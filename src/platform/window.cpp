@@ -378,7 +378,7 @@ void windowKeyPoll(int mayWait) {
   showIfDue(mayWait != 0);
   pumpEvents();
   gamepadsPoll(sdl.SDL_GetTicks64());
-  heldKeysRepeat(sdl.SDL_GetTicks64(), gfx.open);
+  heldKeysRepeat(sdl.SDL_GetTicks64());
   while (mayWait != 0 && keyQueueEmpty() && !win.closedByUser && win.window != nullptr && endSignal() == 0) {
     SDL_Event event;
     if (sdl.SDL_WaitEventTimeout(&event, KEY_WAIT_MS) != 0) windowHandleEvent(event);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/frame_pacer.h"
+#include "platform/held_keys.h"
 #include "platform/wall_clock.h"
 #include "race/race_hooks.h"
 #include "session/race_results.h"
@@ -154,6 +155,7 @@ void onRaceBegins() {
   latchClock();
   recordSecondIfChanged();
   restartPacing();
+  heldKeysDuringRace(true);
 }
 
 void onFrameBegins() {
@@ -222,6 +224,7 @@ void onRaceEnds() {
   markFrameBoundary(false);
   markRunPhase("race");
   session.inRace = false;
+  heldKeysDuringRace(false);
   if (session.endFrame < 0) {
     session.endFrame = session.frame + 1;
     session.endLane = 0;

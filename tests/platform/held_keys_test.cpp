@@ -30,6 +30,7 @@ class HeldKeys : public ::testing::TestWithParam<HeldCase> {
     heldKeysForget();
   }
   void TearDown() override {
+    heldKeysDuringRace(false);
     heldKeysForget();
     keyQueueReset();
   }
@@ -44,7 +45,8 @@ TEST_P(HeldKeys, AreGivenAgainWhileHeldAndRacing) {
     if (kind == '0') heldKeysForget();
     if (kind == 'q') keyQueuePush(step[1]);
     if (kind == '@' || kind == '~') {
-      heldKeysRepeat(std::stoull(step.substr(1)), kind == '@');
+      heldKeysDuringRace(kind == '@');
+      heldKeysRepeat(std::stoull(step.substr(1)));
       while (!keyQueueEmpty()) given += static_cast<char>(getch());
       given += '|';
     }

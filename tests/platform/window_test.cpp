@@ -487,6 +487,7 @@ TEST_P(WindowShows, AHeldKeyIsOnePress) {
 // held while the window lost the keyboard, is not.
 TEST_P(WindowShows, AHeldLevelKeyIsGivenAgainUntilItIsLetGo) {
   ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  heldKeysDuringRace(true);
   const auto waitARepeat = [] {
     std::this_thread::sleep_for(std::chrono::milliseconds(HELD_KEY_REPEAT_MS + 5));
     return kbhit() != 0 ? getch() : 0;
@@ -506,6 +507,7 @@ TEST_P(WindowShows, AHeldLevelKeyIsGivenAgainUntilItIsLetGo) {
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   windowHandleEvent(focus);
   EXPECT_EQ(waitARepeat(), 0);
+  heldKeysDuringRace(false);
 }
 
 // A window closed while a key repeated (its release never came): the next

@@ -5,7 +5,7 @@
 # --windows: what the Windows build and its tests under Wine need.
 set -euo pipefail
 
-PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libenet-dev)
 if [ "${1:-}" = "--test" ]; then
   # GoogleTest; a virtual display for the window tests; the fuzz targets
   # and the sanitizer build; scripts/format.sh (clang-format, and git for

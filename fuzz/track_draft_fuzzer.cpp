@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string written = sectionLoadedText(first, '1');
     TrackDraft again;
     if (!draftFromSection(written.c_str(), &again)) std::abort();
-    if (std::memcmp(&first, &again, sizeof first) != 0) std::abort();
+    if (!draftsEqual(first, again)) std::abort();
   }
   std::free(text);
   return 0;

@@ -347,7 +347,7 @@ BuilderExit runBuilderKeys(EditState* state, const BuilderPlace& place) {
     const TrackDraft before = state->draft;
     BuilderExit exit = BUILDER_LEAVE;
     const bool stays = applyKey(state, place, key, &exit);
-    if (std::memcmp(&before, &state->draft, sizeof before) != 0) screen.unsaved = true;
+    if (!draftsEqual(before, state->draft)) screen.unsaved = true;
     if (!stays) return exit;
     if (screen.field >= fieldCount(*state)) screen.field = 0;
   }

@@ -80,6 +80,29 @@ int16_t draftNumberOf(int16_t number, int16_t count) {
 
 }  // namespace
 
+bool draftsEqual(const TrackDraft& a, const TrackDraft& b) {
+  if (std::strcmp(a.name, b.name) != 0 || std::strcmp(a.description, b.description) != 0 ||
+      std::strcmp(a.closingText, b.closingText) != 0) {
+    return false;
+  }
+  if (a.startX != b.startX || a.startY != b.startY || a.startHeading != b.startHeading || a.partCount != b.partCount ||
+      a.startPart != b.startPart || a.startLineOffset != b.startLineOffset) {
+    return false;
+  }
+  for (int edge = 0; edge < 2; ++edge) {
+    if (a.coverSide[edge] != b.coverSide[edge] || a.coverPart[edge] != b.coverPart[edge]) return false;
+  }
+  for (int i = 0; i < a.partCount && i < DRAFT_MAX_PARTS; ++i) {
+    const DraftPart& p = a.parts[i];
+    const DraftPart& q = b.parts[i];
+    if (p.kind != q.kind || p.lengthOrRef != q.lengthOrRef || p.coverFlag != q.coverFlag ||
+        p.radiusClass != q.radiusClass || p.turn != q.turn || p.arcAngle != q.arcAngle) {
+      return false;
+    }
+  }
+  return true;
+}
+
 TrackDraft emptyDraft() {
   TrackDraft draft{};
   draft.startX = NEW_START_X;

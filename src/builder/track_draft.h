@@ -37,6 +37,12 @@ struct TrackDraft {
   char closingText[4 * DRAFT_TEXT_SIZE];
 };
 
+// Whether two drafts hold the same track: every field of the settings and
+// of the parts in the list, and the texts up to their NUL (the bytes after
+// a text's end, the parts beyond the list and the padding are no part of
+// it, and need not be the same).
+bool draftsEqual(const TrackDraft& a, const TrackDraft& b);
+
 // A new track: no parts yet, start at (1000, 1000) heading right, no cover
 // band, the laps counted 100 mm into part 1.
 TrackDraft emptyDraft();

@@ -46,7 +46,7 @@ TEST(TrackDraft, TheWrittenTextReadsBackIntoTheSameTrack) {
     const std::string text = sectionLoadedText(draft, digit);
     TrackDraft again;
     ASSERT_TRUE(draftFromSection(text.c_str(), &again));
-    EXPECT_EQ(std::memcmp(&draft, &again, sizeof draft), 0) << digit;
+    EXPECT_TRUE(draftsEqual(draft, again)) << digit;
     const DraftFigures second = measureDraft(again, digit);
     EXPECT_TRUE(first.laidOut && checksClean(first)) << digit;
     EXPECT_EQ(first.totalLengthMm, second.totalLengthMm);
@@ -70,6 +70,36 @@ TEST(TrackDraft, PartsNumberedOtherwiseAreNumberedAnewWithTheirReferences) {
   EXPECT_EQ(written.substr(0, 40), "@Tr1\r\nx\r\ny\r\n0\r\n1000\r\n1000\r\n0\r\n1\r\nM2000\r\n");
   EXPECT_EQ(written.substr(written.find("4\r\nA")),
             "4\r\nA1\r\nN4L90\r\n5\r\nE\r\n4\r\n100\r\nL3\r\nR3\r\nEnde\r\nzweite Zeile\r\n");
+}
+
+// What follows a text's NUL, the parts beyond the list and the padding are
+// no part of a draft; every field is.
+TEST(TrackDraft, DraftsAreEqualByWhatTheyHold) {
+  TrackDraft a = emptyDraft();
+  a.partCount = 1;
+  a.parts[0] = DraftPart{'M', 500, 'N', 4, 'L', 0};
+  TrackDraft b = a;
+  b.name[1] = 'x';        // after the name's NUL
+  b.parts[5].kind = 'A';  // beyond the list
+  EXPECT_TRUE(draftsEqual(a, b));
+  const struct {
+    const char* what;
+    void (*change)(TrackDraft*);
+  } changes[] = {
+      {"name", [](TrackDraft* d) { d->name[0] = 'N'; }},
+      {"closing text", [](TrackDraft* d) { d->closingText[0] = 'E'; }},
+      {"start y", [](TrackDraft* d) { d->startY = 1001; }},
+      {"part count", [](TrackDraft* d) { d->partCount = 2; }},
+      {"a part's angle", [](TrackDraft* d) { d->parts[0].arcAngle = 90; }},
+      {"a part's cover flag", [](TrackDraft* d) { d->parts[0].coverFlag = 'J'; }},
+      {"the counting point", [](TrackDraft* d) { d->startLineOffset = 0; }},
+      {"a cover side", [](TrackDraft* d) { d->coverSide[1] = 'L'; }},
+  };
+  for (const auto& c : changes) {
+    TrackDraft changed = a;
+    c.change(&changed);
+    EXPECT_FALSE(draftsEqual(a, changed)) << c.what;
+  }
 }
 
 TEST(TrackDraft, ASectionThatCannotBeReadGivesNoDraft) {

@@ -61,7 +61,7 @@ TEST(TrackSave, TheSavedFileLoadsBackIntoTheDraft) {
   TrackDraft read;
   ASSERT_TRUE(draftFromSection(findTrackSection(database, '3'), &read));
   const TrackDraft first = smallDraft();
-  EXPECT_EQ(std::memcmp(&read, &first, sizeof read), 0);
+  EXPECT_TRUE(draftsEqual(read, first));
   ASSERT_TRUE(draftFromSection(findTrackSection(database, '4'), &read));
   EXPECT_EQ(read.parts[0].lengthOrRef, 700);
 }

@@ -1,6 +1,6 @@
 // The door through which the car drawing names its lines: each car is one
 // XOR line that the race draws once a frame. The rasteriser keeps each
-// car's line of the latest two race frames (raster/car_glide.cpp), so that
+// car's line of the latest two race frames (raster/glide_lines.cpp), so that
 // a display faster than the race can show the car at poses in between,
 // composed for its own picture only; the framebuffer stays the race's.
 #pragma once

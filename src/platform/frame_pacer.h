@@ -15,7 +15,7 @@ int frameRate();
 // the schedule afresh instead of hurrying to catch up. When the window
 // shows more pictures a second than the race has frames, the sleep is cut
 // into the display's beats, and each beat shows the cars on their way
-// between the two latest frames (raster/car_glide.h).
+// between the two latest frames (raster/glide_lines.h).
 void paceFrame();
 // Forgets the schedule (the next frame is due at once).
 void restartPacing();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "raster/car_glide.h"
+#include "raster/glide_lines.h"
 #include "raster/graphics_modes.h"
 #include "raster/graphics_state.h"
 #include "raster/presenter.h"

@@ -28,7 +28,7 @@ double presenterDisplayRate();
 void presenterGlideBetweenFrames(bool on);
 // A picture between two race frames, fraction (0 to 1) of the way from the
 // frame before the latest one to the latest: the cars glide
-// (raster/car_glide.h). Only the picture changes; no events are handled.
+// (raster/glide_lines.h). Only the picture changes; no events are handled.
 // False, showing nothing, when no car has moved.
 bool presenterShowBetween(double fraction);
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "raster/car_glide.h"
+#include "raster/glide_lines.h"
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
 #include "raster/png_picture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/wall_clock.h"
-#include "raster/car_glide.h"
+#include "raster/glide_lines.h"
 #include "support/program_exit.h"
 #include "support/replacing_file.h"
 

@@ -1,4 +1,4 @@
-#include "raster/car_glide.h"
+#include "raster/glide_lines.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The cars between two race frames: a composed picture puts each car at
 // the pose in between with the same XOR drawing, and taking it back leaves
 // the race's framebuffer exactly as it was.
-#include "raster/car_glide.h"
+#include "raster/glide_lines.h"
 
 #include <optional>
 #include <ostream>

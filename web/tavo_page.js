@@ -23,7 +23,7 @@
 
   let audio = null;
   let current = null;   // the page object of the running program
-  let userDatabase = null;  // bytes of a loaded .GB1, or null for the shipped one
+  let userDatabase = null;  // {name, bytes} of a loaded .GB1, or null for the shipped one
   let scriptText = null;
   let building = false;     // the run is the builder's
   let lastSection = null;   // the section the builder saved last, for Share
@@ -49,7 +49,10 @@
     bells: 0,
     firstFrameMs: null,
     text: '',
+    output: '',  // what the program printed on its standard output and error
     ended: false,
+    paused: false,
+    folderKept: 0,  // how often the user folder was written back
     exitStatus: null,
     pictures: [],
     tracksKept: 0,     // times the builder's tracks went into the browser's storage
@@ -65,6 +68,17 @@
       return null;
     }
   };
+
+  // A word on the page where the canvas shows nothing: loading, or what the
+  // program printed when it ended without a screen.
+  const messageBox = document.getElementById('message');
+  const LOADING = 'Loading tavo …';
+  const HOW_TO_SERVE = 'The page needs a web server (a file opened from the disk cannot load its program): ' +
+    'scripts/web.sh serves it at http://127.0.0.1:8032/.';
+  function showMessage(text) {
+    messageBox.textContent = text;
+    messageBox.hidden = text === '';
+  }
 
   // The canvas in device pixels by the window's own rule, which the program
   // gives (src/platform/picture_box.h): the largest 4:3 box that fits,
@@ -258,27 +272,38 @@
         if (!key.up) status.keysTaken += 1;  // presses; a key let go is no key of its own
         return key;
       },
+      graphics: false,
+      // Whether the program must wait (it is let go: it must not).
+      paused() { return page.active && pauseReasons.size > 0; },
+      // Resolves when the pause may have ended (the program asks again).
+      resumed() {
+        if (!page.paused()) return Promise.resolve();
+        return new Promise((resolve) => { page.wake = resolve; });
+      },
       // Resolves when a key waits or the run is let go.
       keyArrives() {
         if (page.released || keys.length > 0) return Promise.resolve();
         return new Promise((resolve) => { page.wake = resolve; });
       },
       wake: null,
-      // A key for the run, or the run let go: the waiting program goes on.
+      // A key for the run, the pause over, or the run let go: the waiting
+      // program goes on (and looks again).
       woken() {
         const wake = page.wake;
         page.wake = null;
         if (wake !== null) wake();
       },
       canPresent() { return true; },
-      open(width, height) {
+      open(width, height, graphics) {
         if (!page.active) return;
+        page.graphics = graphics;
         if (page.shown && hooks !== null && hooks.screenEnds) hooks.screenEnds(canvas, context, page.textShownLength);
         page.shown = false;
         canvas.width = width;
         canvas.height = height;
         layout();
-        canvas.focus();
+        // The keys go to the canvas, unless the player has gone to a button.
+        if (document.activeElement === null || document.activeElement === document.body) canvas.focus();
       },
       // The program's picture lives in its memory (buffer, from byte
       // offset on); one ImageData over it is kept while it stays there.
@@ -289,6 +314,7 @@
           picture = new ImageData(new Uint8ClampedArray(buffer, offset, width * height * 4), width, height);
         }
         context.putImageData(picture, 0, 0, x, y, w, h);
+        if (!page.shown) showMessage('');
         page.shown = true;
         status.framesPresented += 1;
         if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
@@ -310,6 +336,100 @@
     return { args, script: params.get('script') };
   }
 
+  // The visitor's own folder, kept in the browser's storage (IndexedDB)
+  // between visits: the records (records.txt) and the visitor's tracks live
+  // there, as in the native program's data folder ($HOME/.local/share/tavo,
+  // HOME being /home/web_user in the page). It is read before the program
+  // starts and written back after a file in it was written, renamed or
+  // removed, when the program ends and when the page is hidden or left.
+  // One step at a time: a run's first read waits for the last one's write.
+  const USER_FOLDER = '/home/web_user/.local/share/tavo';
+  const OWN_TRACKS_KEY = 'tavo.ownTracks';  // the name of the visitor's loaded database
+  let storage = Promise.resolve();
+  function keepFolder(module) {
+    storage = storage.then(() => new Promise((resolve) => {
+      module.FS.syncfs(false, (error) => {
+        if (error) console.error(`tavo: the user folder was not kept: ${error}`);
+        status.folderKept += 1;
+        resolve();
+      });
+    }));
+    return storage;
+  }
+  function mountFolder(module) {
+    const fs = module.FS;
+    fs.mkdirTree(USER_FOLDER);
+    fs.mount(fs.filesystems.IDBFS, {}, USER_FOLDER);
+    module.addRunDependency('user-folder');
+    storage = storage.then(() => new Promise((resolve) => {
+      fs.syncfs(true, (error) => {
+        if (error) console.error(`tavo: the user folder could not be read: ${error}`);
+        module.removeRunDependency('user-folder');
+        resolve();
+      });
+    }));
+    // Written back shortly after a change, once for a burst of changes.
+    let due = null;
+    const changed = (path) => {
+      if (typeof path !== 'string' || !path.startsWith(USER_FOLDER) || due !== null) return;
+      due = setTimeout(() => {
+        due = null;
+        keepFolder(module);
+      }, 50);
+    };
+    const close = fs.close;
+    fs.close = function (stream) {
+      const written = stream && (stream.flags & 3) !== 0;  // opened for writing
+      const result = close.apply(this, arguments);
+      if (written) changed(stream.path);
+      return result;
+    };
+    for (const name of ['rename', 'unlink', 'rmdir']) {
+      const original = fs[name];
+      fs[name] = function (...paths) {
+        const result = original.apply(this, paths);
+        paths.forEach(changed);
+        return result;
+      };
+    }
+  }
+  window.addEventListener('pagehide', () => { if (current !== null && current.module) keepFolder(current.module); });
+
+  // The visitor's loaded database stays in localStorage (name and bytes),
+  // so that the next visit races it again until "Shipped tracks".
+  function plainName(name) {
+    // The program names the file in its messages: a plain name, no folder.
+    return name.replace(/[/\\]/g, '_').replace(/^\.+/, '') || 'TRACKS.GB1';
+  }
+  function keepOwnTracks(database) {
+    try {
+      if (database === null) {
+        localStorage.removeItem(OWN_TRACKS_KEY);
+        return;
+      }
+      let binary = '';
+      for (const byte of database.bytes) binary += String.fromCharCode(byte);
+      localStorage.setItem(OWN_TRACKS_KEY, JSON.stringify({ name: database.name, data: btoa(binary) }));
+    } catch {
+      // No storage (private mode, full): the file is raced for this visit only.
+    }
+  }
+  function keptOwnTracks() {
+    try {
+      const kept = JSON.parse(localStorage.getItem(OWN_TRACKS_KEY));
+      if (!kept || typeof kept.name !== 'string' || typeof kept.data !== 'string') return null;
+      return { name: plainName(kept.name), bytes: Uint8Array.from(atob(kept.data), (c) => c.charCodeAt(0)) };
+    } catch {
+      return null;
+    }
+  }
+
+  const shippedButton = document.getElementById('shipped');
+  function showTracksChoice() {
+    shippedButton.hidden = userDatabase === null;
+    if (!building) stateText.textContent = userDatabase !== null ? `own tracks: ${userDatabase.name}` : '';
+  }
+
   function start() {
     if (current !== null) {
       current.released = true;
@@ -324,7 +444,10 @@
     status.text = '';
     status.framesPresented = 0;
     status.keysTaken = 0;
-    if (!building) stateText.textContent = userDatabase !== null ? 'own tracks' : '';
+    status.output = '';
+    document.title = pageTitle;
+    showMessage(LOADING);
+    showTracksChoice();
     const options = optionsFromUrl();
     const args = options.args.slice();
     const tracks = building ? storedTracks() : null;
@@ -334,43 +457,110 @@
     }
     if (scriptText !== null) args.push('--script', '/script.txt');
     const database = userDatabase;
+    if (database !== null) args.unshift('--database', database.name);
+    if (typeof createTavo !== 'function') {
+      showMessage(`tavo.js cannot be loaded. ${HOW_TO_SERVE}`);
+      return;
+    }
     createTavo({
       page,
       arguments: args,
-      // The program looks for TAVO.GB1 beside itself: an own file lies
-      // beside a program in /user, the shipped one beside the default.
-      thisProgram: database !== null ? '/user/tavo' : './this.program',
+      // The shipped database lies beside the program.
+      thisProgram: './this.program',
       preRun: [(module) => {
         page.module = module;
-        if (database !== null || building) module.FS.mkdir('/user');
-        if (database !== null) module.FS.writeFile('/user/TAVO.GB1', database);
+        mountFolder(module);
+        if (building) module.FS.mkdir('/user');
+        // The visitor's file under its own name, where the program is (/).
+        if (database !== null) module.FS.writeFile('/' + database.name, database.bytes);
         if (tracks !== null) module.FS.writeFile(TRACKS_FILE, tracks);
         if (scriptText !== null) module.FS.writeFile('/script.txt', scriptText);
       }],
-      print: (line) => console.log(line),
-      printErr: (line) => console.error(line),
+      // What the program prints outside its screen (usage, help, version,
+      // a script's error) is shown on the page when the run shows nothing.
+      print: (line) => {
+        console.log(line);
+        if (current === page) status.output += line + '\n';
+      },
+      printErr: (line) => {
+        console.error(line);
+        if (current === page) status.output += line + '\n';
+      },
       onExit: (code) => {
         keepTracks(page);
+        keepFolder(page.module);
         if (current !== page) return;
         status.ended = true;
         status.exitStatus = code;
         stateText.textContent = 'ended – Restart plays again';
+        if (!page.shown) showMessage(status.output || `tavo ended (status ${code}) without a word.`);
       },
+    }).catch((error) => {
+      if (current !== page) return;
+      showMessage(`tavo could not be loaded: ${error.message || error}.\n\n${HOW_TO_SERVE}`);
     });
+  }
+
+  // The pause: the page hidden, the window left, or the player's pause (the
+  // Pause key, Space in the race, the button). The program waits
+  // in its next frame and its clock stands still (page_window.cpp). A
+  // pause for hiding or leaving ends by itself on return; the player's own
+  // pause ends only by the player.
+  const pauseReasons = new Set();
+  const pauseBox = document.getElementById('pause');
+  const pauseButton = document.getElementById('pause-button');
+  function setPause(reason, on) {
+    if (on) pauseReasons.add(reason); else pauseReasons.delete(reason);
+    const paused = pauseReasons.size > 0;
+    pauseBox.hidden = !paused;
+    pauseButton.setAttribute('aria-pressed', pauseReasons.has('player') ? 'true' : 'false');
+    pauseButton.textContent = pauseReasons.has('player') ? 'Go on' : 'Pause';
+    status.paused = paused;
+    if (!paused && current !== null) current.woken();
+  }
+  const togglePlayerPause = () => setPause('player', !pauseReasons.has('player'));
+  document.addEventListener('visibilitychange', () => setPause('hidden', document.hidden));
+  window.addEventListener('blur', () => setPause('away', true));
+  window.addEventListener('focus', () => setPause('away', false));
+  pauseButton.addEventListener('click', togglePlayerPause);
+  pauseBox.addEventListener('click', () => {
+    setPause('player', false);
+    canvas.focus();
+  });
+
+  // Keys the browser keeps: its own shortcuts (Ctrl+R, Ctrl+W, ...), reload,
+  // full screen, back and forward, and Tab, which leaves the canvas.
+  function browserKey(event) {
+    if (event.metaKey || (event.ctrlKey && !event.altKey)) return true;
+    // Tab leaves the canvas, except in the builder, where it is the program's.
+    if (event.key === 'F5' || event.key === 'F11' || (event.key === 'Tab' && !building)) return true;
+    return event.altKey && !event.ctrlKey && (event.key === 'ArrowLeft' || event.key === 'ArrowRight' || event.key === 'Home');
   }
 
   document.addEventListener('keydown', (event) => {
     if (current === null) return;
     if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'NumLock'].includes(event.key)) return;
-    // The browser keeps its own shortcuts (Ctrl+R, Ctrl+W, ...).
-    const browserShortcut = event.metaKey || (event.ctrlKey && !event.altKey);
-    if (!browserShortcut) event.preventDefault();
+    // A focused button, link or the file picker takes its own keys (Enter, Space).
+    const focus = document.activeElement;
+    if (focus !== null && focus !== canvas && focus !== document.body) return;
+    if (browserKey(event)) return;
+    event.preventDefault();
     if (audio === null) {
       // Sound may start only after the player's first key.
       try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch { audio = null; }
     }
     // A held key is one press; the program repeats a held level key itself.
     if (event.repeat) return;
+    // The pause key, as in the window: Pause; and here Space too, on the
+    // plan and in the race, where it did nothing (a phone's keyboard has no
+    // Pause). On the text screen and in the builder Space types a blank.
+    const space = event.key === ' ' && !event.ctrlKey && !event.altKey;
+    if (event.key === 'Pause' || (space && current.graphics && !building)) {
+      togglePlayerPause();
+      return;
+    }
+    // Keys typed during a pause are for nobody.
+    if (pauseReasons.size > 0) return;
     if (current.keys.length >= KEY_QUEUE_MAX) return;
     current.keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey });
     current.woken();
@@ -386,27 +576,58 @@
     if (current !== null) current.keys.push({ key: '', ctrl: false, alt: false, up: true });
   });
 
+  // Full screen: the canvas and the bar, as large as the screen is.
+  const fullScreenButton = document.getElementById('full-screen');
+  if (!document.fullscreenEnabled) fullScreenButton.hidden = true;
+  fullScreenButton.addEventListener('click', () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    layout();
+  });
+
+  // A race running: its graphics are on the canvas and the program has not ended.
+  const racing = () => current !== null && current.graphics && !status.ended;
+
   document.getElementById('file').addEventListener('change', (event) => {
     const file = event.target.files[0];
     if (!file) return;
     file.arrayBuffer().then((buffer) => {
-      userDatabase = new Uint8Array(buffer);
-      building = false;
       event.target.value = '';
-      event.target.blur();
+      if (racing() && !window.confirm(`Loading ${file.name} ends the race that is running. Load it?`)) return;
+      userDatabase = { name: plainName(file.name), bytes: new Uint8Array(buffer) };
+      building = false;
+      keepOwnTracks(userDatabase);
+      canvas.focus();
       start();
     });
   });
 
-  document.getElementById('restart').addEventListener('click', (event) => {
-    event.target.blur();
+  shippedButton.addEventListener('click', () => {
+    if (racing() && !window.confirm('The shipped tracks end the race that is running. Go back to them?')) return;
+    userDatabase = null;
+    keepOwnTracks(null);
+    canvas.focus();
     start();
   });
+
+  document.getElementById('restart').addEventListener('click', () => {
+    canvas.focus();
+    start();
+  });
+
+  userDatabase = keptOwnTracks();
 
   document.getElementById('build').addEventListener('click', (event) => {
     event.target.blur();
     building = true;
     userDatabase = null;
+    keepOwnTracks(null);
     start();
   });
 
@@ -419,7 +640,9 @@
       stateText.textContent = 'no tracks of yours yet: Build a track';
       return;
     }
-    userDatabase = stored;
+    // Raced under the builder's file name, but not taken for the next visit.
+    userDatabase = { name: 'tracks.gb1', bytes: stored };
+    keepOwnTracks(null);
     start();
   });
 
@@ -444,14 +667,17 @@
   if (hash.startsWith(LINK_PREFIX)) {
     const linked = trackOfLink(hash);
     if (linked !== null) {
-      userDatabase = linked;
+      userDatabase = { name: 'link.gb1', bytes: linked };
       linkMessage = `a track from a link: choose ${String.fromCharCode(linked[3])}`;
     } else {
       linkMessage = 'this link carries no track that can be read (damaged?): here are the shipped tracks';
     }
     status.linkMessage = linkMessage;
   }
-  if (options.script) {
+  if (options.args.some((a) => a === '--headless' || a.startsWith('--headless='))) {
+    // Headless, the program would show nothing at all.
+    showMessage('--headless has no place in the page: it would show nothing. Leave it out of ?args=.');
+  } else if (options.script) {
     fetch(options.script).then((r) => {
       if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
       return r.text();
@@ -459,7 +685,7 @@
       scriptText = text;
       start();
     }, (error) => {
-      stateText.textContent = `cannot load the script ${options.script}: ${error.message}`;
+      showMessage(`The script ${options.script} cannot be loaded: ${error.message}.`);
     });
   } else {
     start();

@@ -12,6 +12,7 @@
 
 #include "platform/changed_bands.h"
 #include "platform/page_glue.h"
+#include "platform/pause.h"
 #include "platform/picture_box.h"
 #include "platform/window.h"
 #include "platform/window_title.h"
@@ -40,7 +41,12 @@ Canvas canvas;
 // The bodies are JavaScript, which the formatter would break.
 // clang-format off
 EM_JS(int, jsCanPresent, (), { return Module.page.canPresent() ? 1 : 0; });
-EM_JS(void, jsOpen, (int width, int height), { Module.page.open(width, height); });
+// graphics: 1 for a graphics mode, 0 for the text screen (where Space types
+// a blank instead of pausing).
+EM_JS(void, jsOpen, (int width, int height, int graphics), { Module.page.open(width, height, graphics !== 0); });
+EM_JS(int, jsPaused, (), { return Module.page.paused() ? 1 : 0; });
+// Sleeps until the page's pause ends (the page shown again, the pause key).
+EM_ASYNC_JS(void, jsWaitForResume, (), { await Module.page.resumed(); });
 // The glue keeps one picture over the pixels (made again only when the
 // memory grows or the size changes) and puts the rectangle from it.
 EM_JS(void, jsPresent, (const uint32_t* rgba, int width, int height, int x, int y, int w, int h),
@@ -84,7 +90,7 @@ void draw(bool force) {
     force = true;
   }
   if (fb.width != canvas.width || fb.height != canvas.height) {
-    jsOpen(fb.width, fb.height);
+    jsOpen(fb.width, fb.height, gfx.open ? 1 : 0);
     canvas.width = fb.width;
     canvas.height = fb.height;
     force = true;
@@ -124,8 +130,14 @@ void windowShowPicture() {
   if (canvas.open) draw(false);
 }
 
-// The page's keys come through the console's own wait.
-void windowTakeEvents() {}
+// The page's keys come through the console's own wait. The frame waits
+// here while the page stands paused; the clock stands still meanwhile.
+void windowTakeEvents() {
+  if (!canvas.open || jsPaused() == 0) return;
+  pauseBegin();
+  while (jsPaused() != 0) jsWaitForResume();
+  pauseEnd();
+}
 
 // The pacer's sleep gives the browser its turns; the canvas is drawn at the
 // beat of a common screen.

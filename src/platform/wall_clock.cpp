@@ -2,11 +2,15 @@
 
 #include <time.h>
 
+#include "platform/pause.h"
+
 int32_t monotonicSeconds() {
   struct timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
+  // The time spent paused does not count: the race's seconds stand still.
+  const int64_t running = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - pausedNanoseconds();
   // The low 32 bits: a count that wraps, never an overflow.
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec)));
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(running / 1000000000)));
 }
 
 int64_t systemClockMicroseconds() {

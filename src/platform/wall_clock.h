@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// Whole seconds of the monotonic clock, cut to 32 bits. The race uses only
+// Whole seconds of the monotonic clock, less the time the program stood
+// paused (platform/pause.h), cut to 32 bits. The race uses only
 // differences and equality of counts, so the clock need not be the time of
 // day: it never goes back when the time of day is set back, and it does
 // not wrap in 2038.

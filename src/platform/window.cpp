@@ -19,6 +19,7 @@
 #include "platform/dos_keys.h"
 #include "platform/gamepad.h"
 #include "platform/held_keys.h"
+#include "platform/pause.h"
 #include "platform/picture_box.h"
 #include "platform/pictures_folder.h"
 #include "platform/sdl_library.h"
@@ -387,6 +388,29 @@ void windowKeyPoll(int mayWait) {
   }
 }
 
+void togglePause() {
+  if (pauseRunning())
+    pauseEnd();
+  else
+    pauseBegin();
+  setWindowTitleNote(pauseRunning() ? "Pause" : "");
+}
+
+// The frame waits while the player has paused; the window is still redrawn
+// and can be closed, which ends the pause.
+void waitWhilePaused() {
+  while (pauseRunning() && win.window != nullptr && !win.closedByUser && endSignal() == 0) {
+    SDL_Event event;
+    if (sdl.SDL_WaitEventTimeout(&event, KEY_WAIT_MS) != 0) windowHandleEvent(event);
+    pumpEvents();
+    if (win.needsRedraw) showIfDue(true);
+  }
+  if (pauseRunning()) {
+    pauseEnd();
+    setWindowTitleNote("");
+  }
+}
+
 int automaticScale() {
   SDL_Rect usable{0, 0, 0, 0};
   if (sdl.SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
@@ -461,7 +485,11 @@ bool windowOpen(std::string& error) {
 
 void windowShowPicture() { showIfDue(true); }
 
-void windowTakeEvents() { pumpEvents(); }
+// The frame waits here while the player has paused.
+void windowTakeEvents() {
+  pumpEvents();
+  waitWhilePaused();
+}
 
 double windowDisplayRate() {
   if (win.window == nullptr) return 0;
@@ -521,6 +549,12 @@ void windowHandleEvent(const SDL_Event& event) {
       }
       if (key.sym == SDLK_F12) {
         savePicture();
+        break;
+      }
+      // Pause did nothing in the program: it pauses it (Space would be
+      // handier, but the track builder types blanks in its names).
+      if (key.sym == SDLK_PAUSE) {
+        togglePause();
         break;
       }
       keyQueuePushDos(dosKeyForKeyDown(key.sym, key.mod));

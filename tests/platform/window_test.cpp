@@ -17,6 +17,7 @@
 #include "plan/car_glide.h"
 #include "platform/frame_pacer.h"
 #include "platform/held_keys.h"
+#include "platform/pause.h"
 #include "platform/window.h"
 #include "platform/window_bell.h"
 #include "platform/window_internal.h"
@@ -597,6 +598,33 @@ TEST_P(WindowShows, TheTitleReachesTheWindowOpenOrNot) {
                "tavo - Bahn 2, Rennen 2 - Sieger: rechts (Computer), 3 Runden vor links \xC3\xBC");
   setWindowTitle("");
   EXPECT_STREQ(SDL_GetWindowTitle(windowHandle()), "tavo") << "an empty title shows the program's name";
+}
+
+// Pause pauses the program: no key for it, the title says so, Pause again
+// goes on. Space stays a key (the builder types blanks). Closing the paused
+// window ends the pause and the input.
+TEST_P(WindowShows, ThePauseKeyHoldsTheProgramAndClosingEndsThePause) {
+  setWindowTitle("");
+  ASSERT_TRUE(open(DRIVER_VGA, MODE_VGA_640x480));
+  sendKey(SDLK_PAUSE);
+  EXPECT_TRUE(pauseRunning());
+  EXPECT_STREQ(SDL_GetWindowTitle(windowHandle()), "Pause - tavo");
+  sendKey(SDLK_PAUSE);
+  EXPECT_FALSE(pauseRunning());
+  EXPECT_STREQ(SDL_GetWindowTitle(windowHandle()), "tavo");
+  sendKey(SDLK_SPACE);
+  sendText(" ");
+  EXPECT_FALSE(pauseRunning());
+  EXPECT_EQ(drainKeys(), (std::vector<int>{' '}));
+  sendKey(SDLK_PAUSE);
+  ASSERT_TRUE(pauseRunning());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  presentFrame();  // waits in the pause until the window is closed
+  EXPECT_TRUE(windowClosedByUser());
+  EXPECT_FALSE(pauseRunning());
+  EXPECT_EQ(getch(), 27);
 }
 
 TEST_P(WindowShows, ClosingTheWindowQuitsLikeEscAndEndsTheInput) {

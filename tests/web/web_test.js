@@ -146,13 +146,17 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     server.close();
   });
 
-  async function openPage(query) {
-    const page = await browser.newPage();
+  // Each page in a context of its own: what one visit keeps in the
+  // browser's storage does not reach the next test.
+  async function openPage(query, context) {
+    const browserContext = context || await browser.createBrowserContext();
+    const page = await browserContext.newPage();
     page.on('pageerror', (error) => { page.failure = error.message; });
     await page.evaluateOnNewDocument(`window.rgbaHash = ${rgbaHash.toString()};`);
     await page.setViewport({ width: 1024, height: 800 });
     const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await session.send('Browser.setDownloadBehavior',
+      { behavior: 'allow', downloadPath: downloads, browserContextId: browserContext.id });
     // Each picture the canvas held when its mode changed:
     // {width, height, data: [R, G, B, A, ...], textLength}, oldest first; the
     // text screens among them show the first textLength characters of text.
@@ -194,6 +198,18 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       return { width: canvas.width, height: canvas.height, data: Array.from(data) };
     });
+  }
+
+  // From the track prompt to a race of two players on track 1, both cars
+  // going at the slow level.
+  async function raceBothSlow(page) {
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => document.getElementById('canvas').height === 480, { timeout: 30000 });
+    await page.keyboard.press('b');
+    await pause(3400);  // the start signal
+    await page.keyboard.press('w');
+    await page.keyboard.press('o');
   }
 
   for (let i = 0; i < RUNS.length; ++i) {
@@ -412,6 +428,142 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.close();
   });
 
+  await t.test('a pause stops the race and its clock, whichever way it comes and goes', async () => {
+    const page = await openPage(`?args=${encodeURIComponent('--record /pause.txt')}`);
+    await raceBothSlow(page);
+    const hidden = (on) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', { value, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, on);
+    const pauses = [
+      { name: 'the Pause key', begin: () => page.keyboard.press('Pause'), end: () => page.keyboard.press('Pause') },
+      { name: 'Space in the race', begin: () => page.keyboard.press('Space'), end: () => page.keyboard.press('Space') },
+      {
+        name: 'the button',
+        begin: () => page.click('#pause-button'),
+        end: async () => {
+          await page.keyboard.press('Enter');  // the button keeps the focus and takes Enter
+          await page.focus('#canvas');
+        },
+      },
+      { name: 'the page hidden', begin: () => hidden(true), end: () => hidden(false) },
+      {
+        name: 'the window left',
+        begin: () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+        end: () => page.evaluate(() => window.dispatchEvent(new Event('focus'))),
+      },
+    ];
+    for (const p of pauses) {
+      await p.begin();
+      await pause(300);
+      const still = await canvasRgba(page);
+      assert.strictEqual((await status(page)).paused, true, p.name);
+      // Keys typed meanwhile are for nobody.
+      await page.keyboard.press('e');
+      await pause(1700);
+      const later = await canvasRgba(page);
+      assert.strictEqual(firstDifference(still.data, later.data, 640), null, `the race went on during ${p.name}`);
+      await p.end();
+      await pause(700);
+      assert.strictEqual((await status(page)).paused, false, p.name);
+      const after = await canvasRgba(page);
+      assert.notStrictEqual(firstDifference(later.data, after.data, 640), null, `the race stood still after ${p.name}`);
+    }
+    await page.keyboard.press('Escape');
+    await pause(300);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    // The race's clock stood still: the recorded seconds go up one by one,
+    // with no jump over the ten seconds of pauses, at the pace of the frames.
+    const recording = await page.evaluate(() => window.tavoPage.readFile('/pause.txt'));
+    const seconds = recording.split('\n').filter((l) => l.startsWith('second ')).map((l) => l.split(' ').map(Number));
+    assert.ok(seconds.length >= 8, recording);
+    for (let i = 1; i < seconds.length; ++i) {
+      assert.strictEqual(seconds[i][2] - seconds[i - 1][2], 1, `a jump of the clock at frame ${seconds[i][1]}`);
+    }
+    // E (fast) was typed only during the pauses.
+    const keysRead = recording.split('\n').filter((l) => l.startsWith('at ')).map((l) => l.split(' ').slice(2)).flat();
+    assert.ok(keysRead.includes('w') && keysRead.includes('o'), recording);
+    assert.ok(!keysRead.includes('e'), `a key typed during a pause reached the race: ${recording}`);
+    await page.close();
+  });
+
+  await t.test('the keyboard alone: Tab leaves the canvas, buttons take Enter and Space, the browser keeps its keys', async () => {
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.strictEqual(await focused(), 'canvas');
+    assert.ok((await page.$eval('#canvas', (c) => c.getAttribute('aria-label'))).length > 0, 'the canvas has no label');
+    await page.keyboard.press('Tab');
+    assert.strictEqual(await focused(), 'file', 'Tab does not reach the file input');
+    await page.keyboard.press('Tab');
+    assert.strictEqual(await focused(), 'restart');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.tavoPage.runs === 2, { timeout: 10000 });
+    assert.strictEqual(await focused(), 'canvas', 'after Restart the keys go to the program');
+    for (const next of ['file', 'restart', 'build', 'mine', 'share', 'pause-button']) {
+      await page.keyboard.press('Tab');
+      assert.strictEqual(await focused(), next);
+    }
+    await page.keyboard.press('Space');
+    assert.strictEqual((await status(page)).paused, true, 'Space on the pause button');
+    await page.keyboard.press('Space');
+    assert.strictEqual((await status(page)).paused, false);
+    // A focused control shows it.
+    const outline = await page.$eval('#pause-button', (b) => getComputedStyle(b).outlineStyle);
+    assert.notStrictEqual(outline, 'none', 'no visible focus');
+    // Nothing typed on the buttons reached the program's prompt.
+    await page.focus('#canvas');
+    const keys = [
+      { key: 'F5', taken: false },
+      { key: 'F11', taken: false },
+      { key: 'ArrowLeft', alt: true, taken: false },
+      { key: 'r', ctrl: true, taken: false },
+      { key: 'Tab', taken: false },
+      { key: 'F1', taken: true },
+      { key: 'q', taken: true },
+      { key: 'ArrowLeft', taken: true },
+    ];
+    for (const k of keys) {
+      const taken = await page.evaluate((k) => {
+        const event = new KeyboardEvent('keydown', { key: k.key, altKey: !!k.alt, ctrlKey: !!k.ctrl, bubbles: true, cancelable: true });
+        document.getElementById('canvas').dispatchEvent(event);
+        return event.defaultPrevented;
+      }, k);
+      assert.strictEqual(taken, k.taken, `${k.alt ? 'Alt+' : ''}${k.ctrl ? 'Ctrl+' : ''}${k.key}`);
+    }
+    await page.close();
+  });
+
+  await t.test('what the program says outside its screen is shown on the page', async () => {
+    fs.writeFileSync(path.join(work, 'bad-script.txt'), 'keys 1\nat x B\n');
+    const nativeSays = (args) => {
+      const r = spawnSync(NATIVE, args, { cwd: work, input: '', timeout: 30000 });
+      return (r.stdout.toString('utf8') + r.stderr.toString('utf8')).trim();
+    };
+    const cases = [
+      { query: '?args=--bogus', says: nativeSays(['--bogus']) },
+      { query: '?args=--fps=200', says: nativeSays(['--fps=200']) },
+      { query: '?args=--help', says: nativeSays(['--help']) },
+      { query: '?args=--version', says: nativeSays(['--version']) },
+      { query: '?script=/runs/bad-script.txt', says: nativeSays(['--headless', '--script', 'bad-script.txt']).replace('bad-script.txt', '/script.txt') },
+      { query: '?script=/runs/no-such-script.txt', says: 'The script /runs/no-such-script.txt cannot be loaded: 404' },
+      { query: '?args=--headless', says: '--headless has no place in the page' },
+    ];
+    for (const c of cases) {
+      assert.ok(c.says.length > 0, c.query);
+      const page = await openPage(c.query);
+      await page.waitForFunction((says) => {
+        const box = document.getElementById('message');
+        return !box.hidden && box.textContent.includes(says);
+      }, { timeout: 30000 }, c.says).catch(async () => {
+        const shown = await page.$eval('#message', (b) => (b.hidden ? '(hidden) ' : '') + b.textContent);
+        assert.fail(`${c.query}: the page shows ${JSON.stringify(shown)}, not ${JSON.stringify(c.says)}`);
+      });
+      await page.close();
+    }
+  });
+
   await t.test('an own database from the file picker is raced', async () => {
     const own = path.join(work, 'EIGEN.GB1');
     const shipped = fs.readFileSync(path.join(ROOT, 'data', 'TAVO.GB1'), 'latin1');
@@ -523,11 +675,60 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
     const s = await status(page);
     assert.notStrictEqual(s.exitStatus, 0);
-    assert.ok(s.text.includes('Datei:  /user/TAVO.GB1 fehlerhaft.'), s.text);
+    // The message names the visitor's file, as chosen.
+    assert.ok(s.text.includes('Datei:  LEER.GB1 fehlerhaft.'), s.text);
     assert.ok(s.text.endsWith('* Programm-Abbruch *\n'), s.text);
     const screen = await canvasRgba(page);
     assert.strictEqual(firstDifference(screen.data, textScreenRgba(s.text).rgba, screen.width), null);
     if (process.env.TAVO_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS, 'error.png') });
+    // Restart races the same file again; "Shipped tracks" brings the shipped ones back.
+    assert.strictEqual(await page.$eval('#state', (e) => e.textContent), 'ended – Restart plays again');
+    await page.click('#restart');
+    await page.waitForFunction(() => window.tavoPage.runs === 3 && window.tavoPage.text.includes('bitte Taste E'),
+      { timeout: 30000 });
+    assert.strictEqual(await page.$eval('#shipped', (b) => b.hidden), false, 'no way back to the shipped tracks');
+    await page.click('#shipped');
+    await page.waitForFunction(() => window.tavoPage.runs === 4 && window.tavoPage.text.includes('Welche Bahn'),
+      { timeout: 30000 });
+    assert.ok(!(await status(page)).text.includes('fehlerhaft'));
+    assert.strictEqual(await page.$eval('#shipped', (b) => b.hidden), true);
     await page.close();
+  });
+
+  await t.test('records and the own database are kept between visits', async () => {
+    const context = await browser.createBrowserContext();
+    const USER_FOLDER = '/home/web_user/.local/share/tavo';
+    const page = await openPage('', context);
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    assert.strictEqual(await page.evaluate((f) => window.tavoPage.readFile(f), `${USER_FOLDER}/records.txt`), null);
+    // A race with laps: the records are written when the program ends.
+    await raceBothSlow(page);
+    await pause(16000);
+    await page.keyboard.press('Escape');
+    await pause(300);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.tavoPage.ended && window.tavoPage.folderKept > 0, { timeout: 30000 });
+    const records = await page.evaluate((f) => window.tavoPage.readFile(f), `${USER_FOLDER}/records.txt`);
+    assert.ok(records && records.includes('Tr1'), `no records written: ${records}`);
+    const own = path.join(work, 'MEINE.GB1');
+    const shipped = fs.readFileSync(path.join(ROOT, 'data', 'TAVO.GB1'), 'latin1');
+    fs.writeFileSync(own, shipped.replace('\r\nRundkurs\r\n', '\r\nMeine Bahn\r\n'), 'latin1');
+    await (await page.$('#file')).uploadFile(own);
+    await page.waitForFunction(() => window.tavoPage.runs === 2, { timeout: 30000 });
+    await page.close();
+    // The next visit: the same records, and the own database raced again.
+    const again = await openPage('', context);
+    await again.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    assert.strictEqual(await again.evaluate((f) => window.tavoPage.readFile(f), `${USER_FOLDER}/records.txt`), records);
+    assert.strictEqual(await again.$eval('#state', (e) => e.textContent), 'own tracks: MEINE.GB1');
+    await again.keyboard.press('1');
+    await again.waitForFunction(() => document.getElementById('canvas').height === 480, { timeout: 30000 });
+    for (let tries = 0; tries < 60 && !(await again.evaluate(() => window.tavoPage.ended)); ++tries) {
+      await again.keyboard.press('Escape');
+      await pause(500);
+    }
+    assert.ok((await status(again)).text.includes('Bahn 1:  Meine Bahn'));
+    await again.close();
+    await context.close();
   });
 });

@@ -4,8 +4,10 @@
 #   scripts/windows.sh          build tavo.exe and tavo-check.exe (static, one
 #                               file each) and the zip to hand out:
 #                               build-windows/tavo-VERSION-windows-x86_64.zip
-#   scripts/windows.sh test     also compare scripted races run under Wine with
-#                               the native program's (tests/windows/)
+#   scripts/windows.sh test     also build the unit suite with the cross compiler
+#                               and run it under Wine, and compare scripted races
+#                               run under Wine with the native program's
+#                               (tests/windows/)
 # WINEPREFIX defaults to build-windows/wine, made once and kept; TAVO_JOBS=N
 # builds with N jobs instead of one per processor.
 set -euo pipefail
@@ -19,6 +21,14 @@ esac
 scripts/install-deps.sh --windows
 build=build-windows
 tests=OFF
+if [ "$mode" = test ]; then
+  tests=ON
+  # Wine starts fast once its prefix exists: one prefix, made once, no
+  # debug channels. The build lists each test program's cases through it.
+  export WINEDEBUG=-all
+  export WINEPREFIX="${WINEPREFIX:-$PWD/$build/wine}"
+  [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
+fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DTAVO_TESTS="$tests" -DTAVO_WERROR=ON >/dev/null
 cmake --build "$build" -j"${TAVO_JOBS:-$(nproc)}"
@@ -35,10 +45,7 @@ echo "=== $build/$name.zip ==="
 (cd "$stage" && find "$name" -type f | sort)
 
 [ "$mode" = test ] || exit 0
-# Wine starts fast once its prefix exists: one prefix, made once, no debug
-# channels.
-export WINEDEBUG=-all
-export WINEPREFIX="${WINEPREFIX:-$PWD/$build/wine}"
-[ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
+echo "=== the unit suite under Wine ==="
+ctest --test-dir "$build" --output-on-failure -j"${TAVO_JOBS:-$(nproc)}"
 echo "=== scripted races under Wine against the native program ==="
 tests/windows/scripted_races.sh "$build/stage/$name/tavo.exe"

@@ -51,6 +51,14 @@ void fillWindow(Loader* ld) {
 // directory fails at its first read).
 int openDatabase(const char* path) {
   const int fd = open(path, O_RDONLY | O_BINARY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+#ifdef _WIN32
+  // Windows opens no directory at all: the same failed read as elsewhere.
+  struct stat folder;
+  if (fd < 0 && stat(path, &folder) == 0 && S_ISDIR(folder.st_mode)) {
+    errno = EISDIR;
+    errorReport("read", nullptr, ERR_FILE | ERR_FAULTY);
+  }
+#endif
   if (fd < 0) errorReport("open", nullptr, ERR_FILE | ERR_NOT_FOUND);
   struct stat file;
   if (fstat(fd, &file) == 0 && (S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode))) {

@@ -3,11 +3,31 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#ifdef _WIN32
+// Windows's runtime has no mkdtemp: a new name in the working directory
+// (the test's build folder; the system's temporary folder has a long path,
+// and the error reports put a long file name on a line of its own), tried
+// until one is free (create_directory fails on a taken one).
+TempFolder::TempFolder(const char* prefix) {
+  const std::filesystem::path base = std::filesystem::current_path();
+  for (unsigned n = static_cast<unsigned>(std::rand()); path.empty(); ++n) {
+    const std::filesystem::path candidate = base / (std::string(prefix) + std::to_string(n));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) path = candidate.filename().generic_string();
+    if (error) {
+      ADD_FAILURE() << "cannot create " << candidate.generic_string() << ": " << error.message();
+      return;
+    }
+  }
+}
+#else
 TempFolder::TempFolder(const char* prefix) {
   std::string pattern = std::string("/tmp/") + prefix + "XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -15,6 +35,7 @@ TempFolder::TempFolder(const char* prefix) {
   if (mkdtemp(buffer.data()) == nullptr) ADD_FAILURE() << "mkdtemp " << pattern;
   path = buffer.data();
 }
+#endif
 
 TempFolder::~TempFolder() {
   std::error_code ignored;

@@ -1,4 +1,4 @@
-// A fresh folder under /tmp for files a test writes, removed with its
+// A fresh folder under /tmp (Windows: its temporary folder) for files a test writes, removed with its
 // contents when the test ends.
 #pragma once
 

@@ -2,7 +2,9 @@
 # The Windows program's scripted races under Wine: standard output (the
 # prompt, the bells, the report) and standard error (every lane message)
 # byte for byte the same as the native program's, and the same as the
-# reviewed golden files the native suite holds it to.
+# reviewed golden files the native suite holds it to; the last picture of
+# each race (--screenshot) the same pixel for pixel as the native one's
+# (ImageMagick's compare: the two programs' PNG encoders differ).
 #   tests/windows/scripted_races.sh TAVO.EXE [NATIVE_TAVO]
 # NATIVE_TAVO defaults to build-test/tavo, then build-release/tavo; without
 # one only the golden files are compared. Exits 77 (skipped) without wine.
@@ -27,7 +29,9 @@ failed=0
 # NAME ADAPTER [OPTION]: the cases of tests/session/golden_runs_test.cpp.
 while read -r name adapter option; do
   script="tests/session/golden/$name.script"
-  wine "$exe" --headless --script "$script" "$adapter" $option </dev/null >"$work/win.out" 2>"$work/win.err"
+  # The picture's path as Wine sees it (Z: is the root).
+  wine "$exe" --headless --script "$script" --screenshot "Z:$work/win.png" "$adapter" $option </dev/null \
+    >"$work/win.out" 2>"$work/win.err"
   status=$?
   verdict=""
   if [ $status -ne 0 ]; then verdict="; status $status"; failed=1; fi
@@ -39,7 +43,15 @@ while read -r name adapter option; do
     fi
   done
   if [ -n "$native" ]; then
-    "$native" --headless --script "$script" "$adapter" $option </dev/null >"$work/native.out" 2>"$work/native.err"
+    "$native" --headless --script "$script" --screenshot "$work/native.png" "$adapter" $option </dev/null \
+      >"$work/native.out" 2>"$work/native.err"
+    if command -v compare >/dev/null; then
+      pixels=$(compare -metric AE "$work/win.png" "$work/native.png" null: 2>&1)
+      if [ "$pixels" != 0 ]; then
+        verdict="$verdict; the picture differs from $native's ($pixels pixels)"
+        failed=1
+      fi
+    fi
     for stream in out err; do
       if ! cmp -s "$work/win.$stream" "$work/native.$stream"; then
         verdict="$verdict; $stream differs from $native's"

@@ -12,6 +12,7 @@
 
 #include "platform/changed_bands.h"
 #include "platform/dos_keys.h"
+#include "platform/held_keys.h"
 #include "platform/picture_box.h"
 #include "platform/pictures_folder.h"
 #include "platform/win_keys.h"
@@ -21,6 +22,7 @@
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
 #include "raster/screen.h"
+#include "raster/text_screen.h"
 #include "support/console_driver.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
@@ -183,10 +185,23 @@ void toggleFullScreen() {
 
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
+int letterOf(WPARAM key) { return key >= 'A' && key <= 'Z' ? static_cast<int>('a' + (key - 'A')) : 0; }
+
+// The wheel pages through what the text screen kept, three lines a notch;
+// it did nothing on the original's screen, and it reaches no key wait.
+void scrollTextScreen(WPARAM w) {
+  const int notches = GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA;
+  if (gfx.open || !textScreenPresented() || notches == 0) return;
+  textScreenScroll(3 * notches);
+  textScreenRefresh();
+  present();
+}
+
 void keyDown(WPARAM key, LPARAM flags) {
   // A held key is one press: its repeats do not reach the program.
   if ((flags & (1L << 30)) != 0) return;
   const bool alt = (flags & (1L << 29)) != 0;
+  if (!alt && !held(VK_CONTROL)) heldKeyDown(letterOf(key));
   // F12 and Alt+Enter belong to the window, never to the program.
   if (key == VK_RETURN && alt) {
     toggleFullScreen();
@@ -213,6 +228,10 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
     case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: keyDown(w, l); return 0;  // F10 and Alt+key too, no menu
+    case WM_KEYUP:
+    case WM_SYSKEYUP: heldKeyUp(letterOf(w)); return 0;
+    case WM_KILLFOCUS: heldKeysForget(); return 0;  // keys let go elsewhere send no key-up here
+    case WM_MOUSEWHEEL: scrollTextScreen(w); return 0;
     case WM_CHAR:
     case WM_SYSCHAR: typed(w, l); return 0;
     case WM_GETMINMAXINFO: {
@@ -244,6 +263,7 @@ void windowKeyPoll(int mayWait) {
   if (win.window == nullptr) return;
   showIfDue(mayWait != 0);
   pumpMessages();
+  heldKeysRepeat(GetTickCount64());
   while (mayWait != 0 && keyQueueEmpty() && !win.closedByUser && win.window != nullptr && endSignal() == 0) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, KEY_WAIT_MS, QS_ALLINPUT);
     pumpMessages();
@@ -298,6 +318,7 @@ bool windowOpen(std::string& error) {
   win.closedByUser = false;
   win.fullScreen = false;
   win.shown.clear();
+  heldKeysForget();  // no key is held in a new window
   const int fbw = gfx.screen.width;
   const int scale = win.scale > 0 ? win.scale : automaticScale();
   RECT frame = {0, 0, fbw * scale, fbw * scale * 3 / 4};

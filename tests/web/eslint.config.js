@@ -20,4 +20,19 @@ module.exports = [
     files: ['web/serve.js'],
     languageOptions: { sourceType: 'commonjs', globals: globals.node },
   },
+  {
+    // The list of the page's files is read by the browser and by node.
+    files: ['web/page_files.js'],
+    languageOptions: { sourceType: 'script', globals: { module: 'writable' } },
+  },
+  {
+    // The service worker, with the list it imports.
+    files: ['web/service_worker.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.serviceworker, PAGE_FILES: 'readonly' } },
+  },
+  {
+    // Run before emscripten's program for node, on its Module.
+    files: ['web/no_page.js'],
+    languageOptions: { sourceType: 'script', globals: { Module: 'writable' } },
+  },
 ];

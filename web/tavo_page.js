@@ -8,7 +8,8 @@
 // After '#': track=SECTION.CHECK, a track that a link carries (Share).
 //
 // The tracks a visitor builds (Build a track, tavo --edit) are kept in the
-// browser's storage as the bytes of their database and raced from My tracks.
+// user folder (below), in tracks.gb1 as the native builder keeps them, and
+// offered at the prompt (E and the digit).
 'use strict';
 
 (function () {
@@ -28,8 +29,6 @@
   let building = false;     // the run is the builder's
   let lastSection = null;   // the section the builder saved last, for Share
 
-  const TRACKS_KEY = 'tavo.tracks';
-  const TRACKS_FILE = '/user/tracks.gb1';
   const LINK_PREFIX = '#track=';
   const SECTION_MAX = 4000;
   const pageTitle = document.title;
@@ -55,7 +54,6 @@
     folderKept: 0,  // how often the user folder was written back
     exitStatus: null,
     pictures: [],
-    tracksKept: 0,     // times the builder's tracks went into the browser's storage
     sharedLink: null,  // the last link Share made
   };
   window.tavoPage = status;
@@ -153,24 +151,6 @@
     return true;
   }
 
-  function storedTracks() {
-    try {
-      const text = window.localStorage.getItem(TRACKS_KEY);
-      return text ? base64ToBytes(text) : null;
-    } catch {
-      return null;
-    }
-  }
-  function storeTracks(bytes) {
-    try {
-      window.localStorage.setItem(TRACKS_KEY, bytesToBase64(bytes));
-      return true;
-    } catch {
-      stateText.textContent = 'the browser keeps no tracks here (storage refused)';
-      return false;
-    }
-  }
-
   // The sections of a database's bytes, each from its '@' line to the next.
   function sections(bytes) {
     const text = new TextDecoder('latin1').decode(bytes);
@@ -188,22 +168,25 @@
     return bytes;
   }
 
-  // The builder's file into the browser's storage, and the section that
-  // changed as the one to share.
-  function keepTracks(page) {
-    if (!building || !page.module) return;
-    let bytes = null;
+  // The visitor's tracks as the run sees them in the user folder, or null.
+  function tracksOf(page) {
     try {
-      bytes = page.module.FS.readFile(TRACKS_FILE);
+      return page.module.FS.readFile(TRACKS_FILE);
     } catch {
-      return;
+      return null;
     }
-    const before = storedTracks();
-    if (sameBytes(before, bytes)) return;
-    const old = before !== null ? new Set(sections(before)) : new Set();
+  }
+  // The section the builder saved last, as the one to share: the one that
+  // changed since the builder's file was last looked at.
+  let tracksSeen = null;
+  function noteSavedSection(page) {
+    if (!building || !page.module) return;
+    const bytes = tracksOf(page);
+    if (bytes === null || sameBytes(tracksSeen, bytes)) return;
+    const old = tracksSeen !== null ? new Set(sections(tracksSeen)) : new Set();
     const changed = sections(bytes).filter((section) => !old.has(section));
     if (changed.length > 0) lastSection = changed[changed.length - 1];
-    if (storeTracks(bytes)) status.tracksKept += 1;
+    tracksSeen = bytes;
   }
 
   // The track a link carries, or null with the reason in status.linkError.
@@ -226,9 +209,9 @@
 
   function shareLink() {
     let section = lastSection;
-    if (section === null) {
-      const stored = storedTracks();
-      const all = stored !== null ? sections(stored) : [];
+    if (section === null && current !== null && current.module) {
+      const kept = tracksOf(current);
+      const all = kept !== null ? sections(kept) : [];
       section = all.length > 0 ? all[all.length - 1] : null;
     }
     if (section === null) {
@@ -344,6 +327,7 @@
   // removed, when the program ends and when the page is hidden or left.
   // One step at a time: a run's first read waits for the last one's write.
   const USER_FOLDER = '/home/web_user/.local/share/tavo';
+  const TRACKS_FILE = USER_FOLDER + '/tracks.gb1';
   const OWN_TRACKS_KEY = 'tavo.ownTracks';  // the name of the visitor's loaded database
   let storage = Promise.resolve();
   function keepFolder(module) {
@@ -450,9 +434,9 @@
     showTracksChoice();
     const options = optionsFromUrl();
     const args = options.args.slice();
-    const tracks = building ? storedTracks() : null;
     if (building) {
-      args.push('--edit', '--database', TRACKS_FILE);
+      // The builder saves into the user folder, which the page keeps.
+      args.push('--edit');
       stateText.textContent = 'the builder: W saves into this browser';
     }
     if (scriptText !== null) args.push('--script', '/script.txt');
@@ -470,10 +454,8 @@
       preRun: [(module) => {
         page.module = module;
         mountFolder(module);
-        if (building) module.FS.mkdir('/user');
         // The visitor's file under its own name, where the program is (/).
         if (database !== null) module.FS.writeFile('/' + database.name, database.bytes);
-        if (tracks !== null) module.FS.writeFile(TRACKS_FILE, tracks);
         if (scriptText !== null) module.FS.writeFile('/script.txt', scriptText);
       }],
       // What the program prints outside its screen (usage, help, version,
@@ -487,7 +469,7 @@
         if (current === page) status.output += line + '\n';
       },
       onExit: (code) => {
-        keepTracks(page);
+        noteSavedSection(page);
         keepFolder(page.module);
         if (current !== page) return;
         status.ended = true;
@@ -631,24 +613,24 @@
     start();
   });
 
+  // The program offers the visitor's tracks at its prompt: E and the digit.
   document.getElementById('mine').addEventListener('click', (event) => {
     event.target.blur();
-    if (current !== null) keepTracks(current);
-    const stored = storedTracks();
-    building = false;
-    if (stored === null) {
+    if (current !== null) noteSavedSection(current);
+    if (current === null || tracksOf(current) === null) {
       stateText.textContent = 'no tracks of yours yet: Build a track';
       return;
     }
-    // Raced under the builder's file name, but not taken for the next visit.
-    userDatabase = { name: 'tracks.gb1', bytes: stored };
+    building = false;
+    userDatabase = null;
     keepOwnTracks(null);
     start();
+    stateText.textContent = 'your tracks: E and the digit at the prompt';
   });
 
   document.getElementById('share').addEventListener('click', (event) => {
     event.target.blur();
-    if (current !== null) keepTracks(current);
+    if (current !== null) noteSavedSection(current);
     shareLink();
   });
 
@@ -656,9 +638,9 @@
   // the page starts again with its track.
   window.addEventListener('hashchange', () => window.location.reload());
 
-  // What the builder saves is kept at once, not only when it ends.
+  // The section the builder saves is noted for Share at once.
   setInterval(() => {
-    if (current !== null && building) keepTracks(current);
+    if (current !== null && building) noteSavedSection(current);
   }, 500);
 
   const options = optionsFromUrl();

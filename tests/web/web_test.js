@@ -603,6 +603,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
   }
 
   await t.test('the builder in the page: a track built, kept in the browser, raced, shared by a link', async () => {
+    const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
     const page = await openPage('');
     await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
     await page.click('#build');
@@ -614,19 +615,22 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     for (const key of keys) await pressTaken(page, key);
     for (const letter of 'Meine Ovalbahn') await pressTaken(page, letter === ' ' ? 'Space' : letter);
     await pressTaken(page, 'Enter');
+    const keptBefore = await page.evaluate(() => window.tavoPage.folderKept);
     await pressTaken(page, 'w');
-    await page.waitForFunction(() => window.tavoPage.tracksKept > 0, { timeout: 30000 });
-    const kept = () => page.evaluate(() => atob(window.localStorage.getItem('tavo.tracks') || ''));
+    const kept = () => page.evaluate((file) => window.tavoPage.readFile(file) || '', TRACKS);
+    await page.waitForFunction((n) => window.tavoPage.folderKept > n, { timeout: 30000 }, keptBefore);
     assert.ok((await kept()).includes('\r\nM2000\r\nN4L180\r\n2\r\nM1998\r\nN4L180\r\n3\r\nE\r\n'), await kept());
     if (process.env.TAVO_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS, 'builder.png') });
 
-    // The next visit finds the track and races it from My tracks.
+    // The next visit finds the track; My tracks (E and the digit at the
+    // prompt) races it.
     await page.reload();
     await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
     assert.ok((await kept()).includes('Meine Ovalbahn'));
     await page.click('#mine');
     await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.text.includes('Welche Bahn'),
       { timeout: 30000 });
+    await pressTaken(page, 'e');
     const raced = await raceTrackOne(page);
     assert.ok(raced.text.includes('Bahn 1:  Meine Ovalbahn'), raced.text);
 
@@ -634,7 +638,6 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.click('#share');
     const link = await page.evaluate(() => window.tavoPage.sharedLink);
     assert.ok(link && link.includes('#track='), link);
-    await page.evaluate(() => window.localStorage.clear());
     await page.close();
     const friend = await openPage(link.slice(link.indexOf('#')));
     await friend.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });

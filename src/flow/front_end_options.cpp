@@ -1,6 +1,7 @@
 #include "flow/front_end_options.h"
 
 #include "platform/frame_pacer.h"
+#include "platform/net_transport.h"
 #include "support/program_exit.h"
 
 #include <cstdio>
@@ -25,7 +26,9 @@ enum OptionKind {
   PATH_TIMINGS,
   NUMBER_FPS,
   FLAG_EDIT,
-  PATH_PIECES
+  PATH_PIECES,
+  NET_HOST,
+  NET_JOIN
 };
 
 struct OptionEntry {
@@ -35,15 +38,25 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry OPTIONS[] = {
-    {"--headless", FLAG_HEADLESS, false},     {"--help", FLAG_HELP, false},
-    {"--version", FLAG_VERSION, false},       {"--script", PATH_SCRIPT, true},
-    {"--record", PATH_RECORD, true},          {"--replay", PATH_REPLAY, true},
-    {"--screenshot", PATH_SCREENSHOT, true},  {"--fps", NUMBER_FPS, true},
-    {"--no-records", FLAG_NO_RECORDS, false}, {"--database", PATH_DATABASE, true},
-    {"--window", FLAG_WINDOW, false},         {"-h", FLAG_HELP, false},
-    {"--timings", PATH_TIMINGS, true},        {"--meeting", FLAG_MEETING, false},
-    {"--records", FLAG_RECORDS, false},       {"--edit", FLAG_EDIT, false},
+    {"--headless", FLAG_HEADLESS, false},
+    {"--help", FLAG_HELP, false},
+    {"--version", FLAG_VERSION, false},
+    {"--script", PATH_SCRIPT, true},
+    {"--record", PATH_RECORD, true},
+    {"--replay", PATH_REPLAY, true},
+    {"--screenshot", PATH_SCREENSHOT, true},
+    {"--fps", NUMBER_FPS, true},
+    {"--no-records", FLAG_NO_RECORDS, false},
+    {"--database", PATH_DATABASE, true},
+    {"--window", FLAG_WINDOW, false},
+    {"-h", FLAG_HELP, false},
+    {"--timings", PATH_TIMINGS, true},
+    {"--meeting", FLAG_MEETING, false},
+    {"--records", FLAG_RECORDS, false},
+    {"--edit", FLAG_EDIT, false},
     {"--pieces", PATH_PIECES, true},
+    {"--host", NET_HOST, false},
+    {"--join", NET_JOIN, true},
 };
 
 bool isTrackDigit(const char* text) { return text != nullptr && text[0] >= '1' && text[0] <= '9' && text[1] == '\0'; }
@@ -69,6 +82,33 @@ bool parseFrameRate(const char* text, int* out) {
   long value = std::strtol(text, &end, 10);
   if (*end != '\0' || value < FRAME_RATE_MIN || value > FRAME_RATE_MAX) return false;
   *out = static_cast<int>(value);
+  return true;
+}
+
+bool allDigits(const char* text) {
+  if (text == nullptr || *text == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+  }
+  return true;
+}
+
+bool parsePort(const char* text, uint16_t* out) {
+  if (!allDigits(text) || std::strlen(text) > 5) return false;
+  const long value = std::strtol(text, nullptr, 10);
+  if (value < 1 || value > 65535) return false;
+  *out = static_cast<uint16_t>(value);
+  return true;
+}
+
+// HOST or HOST:PORT; the host's name is copied into out.
+bool parseJoinAddress(const char* text, char* out, size_t size, uint16_t* port) {
+  const char* colon = std::strrchr(text, ':');
+  const size_t length = colon != nullptr ? static_cast<size_t>(colon - text) : std::strlen(text);
+  if (length == 0 || length >= size) return false;
+  if (colon != nullptr && !parsePort(colon + 1, port)) return false;
+  std::memcpy(out, text, length);
+  out[length] = '\0';
   return true;
 }
 
@@ -108,6 +148,16 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       o->editDigit = value != nullptr ? value[0] : '\0';
       continue;
     }
+    // --host takes a port, as --host=PORT or as the next argument.
+    if (option->kind == NET_HOST) {
+      if (value == nullptr && allDigits(i + 1 < argc ? argv[i + 1] : nullptr)) value = argv[++i];
+      if (value != nullptr && !parsePort(value, &o->netPort)) {
+        std::snprintf(error, static_cast<size_t>(size), "tavo: --host takes a port from 1 to 65535");
+        return EXIT_STATUS_USAGE;
+      }
+      o->netHost = true;
+      continue;
+    }
     if (!option->takesValue && value != nullptr) {
       std::snprintf(error, static_cast<size_t>(size), "tavo: option '%s' takes no value", option->name);
       return EXIT_STATUS_USAGE;
@@ -133,6 +183,14 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
       case PATH_DATABASE: o->databasePath = value; break;
       case FLAG_WINDOW: o->window = true; break;
       case FLAG_EDIT: break;
+      case NET_HOST: break;
+      case NET_JOIN:
+        if (!parseJoinAddress(value, o->joinHost, sizeof o->joinHost, &o->netPort)) {
+          std::snprintf(error, static_cast<size_t>(size),
+                        "tavo: --join takes HOST or HOST:PORT (a port from 1 to 65535)");
+          return EXIT_STATUS_USAGE;
+        }
+        break;
       case PATH_PIECES: o->piecesPath = value; break;
       case PATH_TIMINGS: o->timingsPath = value; break;
       case NUMBER_FPS:
@@ -148,6 +206,16 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
     std::snprintf(error, static_cast<size_t>(size), "tavo: --script and --replay cannot be used together");
     return EXIT_STATUS_USAGE;
   }
+  const bool network = o->netHost || o->joinHost[0] != '\0';
+  if (o->netHost && o->joinHost[0] != '\0') {
+    std::snprintf(error, static_cast<size_t>(size), "tavo: --host and --join cannot be used together");
+    return EXIT_STATUS_USAGE;
+  }
+  if (network && (o->replayPath != nullptr || o->edit)) {
+    std::snprintf(error, static_cast<size_t>(size), "tavo: --host and --join cannot be used with --replay or --edit");
+    return EXIT_STATUS_USAGE;
+  }
+  if (network && o->netPort == 0) o->netPort = NET_DEFAULT_PORT;
   if (o->window && bringsOwnStreams(*o)) {
     std::snprintf(error, static_cast<size_t>(size),
                   "tavo: --window cannot be used with --headless, --script, --replay or --record");
@@ -165,7 +233,7 @@ bool keepsRecords(const FrontEndOptions& o) {
 }
 
 const char* frontEndUsage() {
-  static char text[3072];
+  static char text[4096];
   std::snprintf(text, sizeof text,
                 "Usage: tavo [OPTIONS] [c|h|v]\n"
                 "Slot-car race track simulation at scale 1:32.\n"
@@ -192,6 +260,11 @@ const char* frontEndUsage() {
                 "                     first race the players change lanes (the keys stay with the\n"
                 "                     lanes) and race again; the window title says who drives\n"
                 "                     which lane, the closing notice adds up both heats\n"
+                "  --host [PORT]      race a friend over the network: wait for one to join at PORT\n"
+                "                     (default %d); you choose the track and drive the left lane\n"
+                "  --join HOST[:PORT] race the friend who hosts at HOST over the network; you drive\n"
+                "                     the right lane (I O P) of the host's track. Both screens show\n"
+                "                     the same race; the window title shows the round trip\n"
                 "  --screenshot FILE  write the screen as a PNG picture when the race ends\n"
                 "  --no-records       keep no records of this run (scripted runs and replays keep none)\n"
                 "  --records          print the players' records (best lap and 10-lap race per track,\n"
@@ -207,6 +280,7 @@ const char* frontEndUsage() {
                 "Esc: back / quit.\n"
                 "The track database TAVO.GB1 is read from the program's own directory, or when\n"
                 "installed from ../share/tavo beside it.\n",
-                FRAME_RATE_MIN, FRAME_RATE_MAX, DEFAULT_FRAME_RATE, FRAME_RATE_MAX + 1, DEFAULT_FRAME_RATE);
+                FRAME_RATE_MIN, FRAME_RATE_MAX, DEFAULT_FRAME_RATE, FRAME_RATE_MAX + 1, DEFAULT_FRAME_RATE,
+                NET_DEFAULT_PORT);
   return text;
 }

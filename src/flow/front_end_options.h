@@ -4,6 +4,8 @@
 // still forces the Hercules screen.
 #pragma once
 
+#include <cstdint>
+
 struct FrontEndOptions {
   bool headless;
   bool help;
@@ -23,6 +25,9 @@ struct FrontEndOptions {
   bool unknownOption;        // the error is an argument that is no option: show the usage
   const char* timingsPath;   // when the phases and frames happened (scripts/bench.sh)
   int framesPerSecond;       // pacing of the race loop; 0: the default
+  bool netHost;              // --host: wait for a friend over the network
+  char joinHost[256];        // --join: the host's name or address; empty: not joining
+  uint16_t netPort;          // the host's port (set whenever netHost or joinHost is)
   // argv[0] and the arguments that are not options, in their order.
   int argc;
   char** argv;

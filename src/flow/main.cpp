@@ -59,6 +59,14 @@ int main(int argc, char** argv) {
     setBeforeGraphicsClose(writeScreenshot);
   }
   setDatabasePath(options.databasePath);
+  if (options.netHost || options.joinHost[0] != '\0') {
+    NetPlaySettings net;
+    net.host = options.netHost;
+    net.joinHost = options.joinHost[0] != '\0' ? options.joinHost : nullptr;
+    net.port = options.netPort;
+    net.version = TAVO_VERSION;
+    setNetPlay(net);
+  }
   if (options.edit) setTrackEditing(options.editDigit, options.piecesPath);
   RaceSessionSettings session;
   session.headless = options.headless;

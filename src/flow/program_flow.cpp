@@ -11,11 +11,14 @@
 #include "plan/plan_coords.h"
 #include "plan/text_strip.h"
 #include "plan/track_drawing.h"
+#include "platform/frame_pacer.h"
 #include "platform/window_title.h"
 #include "race/race_data.h"
 #include "race/race_loop.h"
+#include "session/net_play.h"
 #include "session/race_records.h"
 #include "session/race_results.h"
+#include "session/race_session.h"
 #include "session/run_timings.h"
 #include "support/ascii.h"
 #include "support/console.h"
@@ -49,7 +52,8 @@ struct Entry {
   const char* databaseOverride;   // --database, or nullptr: the shipped one
   bool editing;                   // the run is the track builder's
   char editDigit;
-  const char* piecesPath;  // nullptr: the shipped catalogue
+  const char* piecesPath;   // nullptr: the shipped catalogue
+  NetPlaySettings netPlay;  // host or join: a race over the network
   char trackDigit;
   char sectionKey[TRACK_KEY_SIZE];
   TextDatabase database;
@@ -109,6 +113,28 @@ void printReport() {
   printClosingNotice();
 }
 
+// The track prompt: the digit into entry, the section text (nullptr: Esc).
+const char* chooseTrack() {
+  // The tracks the builder saved for the player, offered beside the shipped ones.
+  const std::string ownPath = entry.databaseOverride == nullptr ? userTracksPath(nullptr) : "";
+  std::error_code ownError;
+  const bool ownTracks = !ownPath.empty() && std::filesystem::is_regular_file(ownPath, ownError);
+  bool own = false;
+  entry.trackDigit = askForTrack(ownTracks, &own);
+  if (own) entry.database = loadTextDatabase(ownPath.c_str(), DATABASE_SECTION_LIMIT);
+  if (entry.trackDigit == KEY_ESC) return nullptr;
+  conPutc(entry.trackDigit);
+  conWrite("\n\n\n");
+  trackSectionKey(entry.trackDigit, entry.sectionKey);
+  const char* section = findSection(entry.database, entry.sectionKey);
+  if (section == nullptr) {
+    conPrintf("\n%s nicht gefunden", entry.sectionKey);
+    programExit(EXIT_STATUS_FAILURE);
+  }
+  if (netPlayActive()) netPlayOfferSection(entry.trackDigit, section);
+  return section;
+}
+
 }  // namespace
 
 const char* const CLOSING_NOTICE_TEXT = "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\x81r Linux. Gute Fahrt!";
@@ -116,6 +142,8 @@ const char* const CLOSING_NOTICE_TEXT = "\ntavo - Modell-Autorennbahn 1:32, Nach
 void setBeforeGraphicsClose(void (*hook)()) { entry.beforeGraphicsClose = hook; }
 
 void setDatabasePath(const char* path) { entry.databaseOverride = path; }
+
+void setNetPlay(const NetPlaySettings& settings) { entry.netPlay = settings; }
 
 void setTrackEditing(char digit, const char* pieces) {
   entry.editing = true;
@@ -139,25 +167,29 @@ int runProgram(int argc, char** argv) {
   entry.database = loadTextDatabase(databasePath, DATABASE_SECTION_LIMIT);
   markRunPhase("database");
 
-  // The tracks the builder saved for the player, offered beside the shipped ones.
-  const std::string ownPath = entry.databaseOverride == nullptr ? userTracksPath(nullptr) : "";
-  std::error_code ownError;
-  const bool ownTracks = !ownPath.empty() && std::filesystem::is_regular_file(ownPath, ownError);
-  bool own = false;
-  entry.trackDigit = askForTrack(ownTracks, &own);
-  if (own) entry.database = loadTextDatabase(ownPath.c_str(), DATABASE_SECTION_LIMIT);
-  if (entry.trackDigit == KEY_ESC) {
-    printClosingNotice();
-    return 0;
+  if (entry.netPlay.host || entry.netPlay.joinHost != nullptr) {
+    std::string netError;
+    if (!beginNetPlay(entry.netPlay, netError)) {
+      conPrintf("\ntavo: %s\n", netError.c_str());
+      programExit(EXIT_STATUS_FAILURE);
+    }
   }
-  conPutc(entry.trackDigit);
-  conWrite("\n\n\n");
-  trackSectionKey(entry.trackDigit, entry.sectionKey);
-  const char* section = findSection(entry.database, entry.sectionKey);
-  if (section == nullptr) {
-    conPrintf("\n%s nicht gefunden", entry.sectionKey);
-    programExit(EXIT_STATUS_FAILURE);
+  const char* section = nullptr;
+  if (netPlayActive() && !netPlayHosting()) {
+    // The guest races the host's track: its text came over the connection.
+    section = netPlayAwaitSection(&entry.trackDigit);
+    trackSectionKey(entry.trackDigit, entry.sectionKey);
+    conWrite("\n\n\nBahn ");
+    conPutc(entry.trackDigit);
+    conWrite("\n\n\n");
+  } else {
+    section = chooseTrack();
+    if (section == nullptr) {
+      printClosingNotice();
+      return 0;
+    }
   }
+
   raceResultsTrack(entry.trackDigit, section);
   noteSectionChoice(entry.database, entry.sectionKey);
   watchTrackReading();
@@ -177,10 +209,13 @@ int runProgram(int argc, char** argv) {
   // Registered only now: they belong to a race that has begun.
   registerCleanup(EXIT_KEEP_WORK, keepPicture);
   registerCleanup(EXIT_FINAL_WORDS, printReport);
+  if (netPlayActive()) netPlayBeforeRace(frameRate());
   runRace();
   keepPicture();
   cleardevice();
   closegraph();
+  if (netPlayActive() && !netPlayEndReason().empty())
+    conPrintf("\ntavo: network play: %s\n", netPlayEndReason().c_str());
   printReport();
   return 0;
 }

@@ -1,6 +1,8 @@
 // The phases of one run, from the introduction to the closing notice.
 #pragma once
 
+#include "session/net_play.h"
+
 // argc and argv without the front end's options. Returns the exit status.
 int runProgram(int argc, char** argv);
 
@@ -11,6 +13,8 @@ void setBeforeGraphicsClose(void (*hook)());
 // The track database to race instead of the shipped one (nullptr: the
 // shipped TAVO.GB1 beside the program or where it is installed).
 void setDatabasePath(const char* path);
+// A race over the network (tavo --host, --join): connected when the run begins.
+void setNetPlay(const NetPlaySettings& settings);
 
 // The run is the track builder's (tavo --edit): digit '1' to '9', or 0 for
 // the first track the user's database does not have.

@@ -61,8 +61,9 @@ size_t encodeNetMessage(const NetMessage& m, unsigned char* out) {
     }
     case NetKind::Ready: break;
     case NetKind::Start:
-      if (m.inputDelay < NET_DELAY_MIN || m.inputDelay > NET_DELAY_MAX) return 0;
+      if (m.inputDelay < NET_DELAY_MIN || m.inputDelay > NET_DELAY_MAX || m.rate < 1 || m.rate > NET_RATE_MAX) return 0;
       put(p, static_cast<uint16_t>(m.inputDelay), 2);
+      put(p, static_cast<uint16_t>(m.rate), 2);
       break;
     case NetKind::Refuse: put(p, static_cast<uint8_t>(m.refusal), 1); break;
     case NetKind::Frame:
@@ -114,9 +115,11 @@ NetDecodeError decodeNetMessage(const unsigned char* data, size_t size, NetMessa
     }
     case NetKind::Ready: return rest == 0 ? NetDecodeError::None : NetDecodeError::WrongSize;
     case NetKind::Start:
-      if (rest != 2) return NetDecodeError::WrongSize;
+      if (rest != 4) return NetDecodeError::WrongSize;
       m.inputDelay = static_cast<int16_t>(take(p, 2));
+      m.rate = static_cast<int32_t>(take(p, 2));
       if (m.inputDelay < NET_DELAY_MIN || m.inputDelay > NET_DELAY_MAX) return NetDecodeError::BadDelay;
+      if (m.rate < 1 || m.rate > NET_RATE_MAX) return NetDecodeError::BadRate;
       return NetDecodeError::None;
     case NetKind::Refuse: {
       if (rest != 1) return NetDecodeError::WrongSize;
@@ -154,6 +157,7 @@ const char* netDecodeErrorText(NetDecodeError error) {
     case NetDecodeError::BadSectionText: return "a section text that is empty or holds a NUL";
     case NetDecodeError::HashMismatch: return "a section whose hash is not its own";
     case NetDecodeError::BadDelay: return "an input delay out of range";
+    case NetDecodeError::BadRate: return "a rate of race times out of range";
     case NetDecodeError::BadRefusal: return "a refusal of unknown reason";
     case NetDecodeError::FrameOutOfRange: return "a frame number out of range";
     case NetDecodeError::NoSuchKey: return "a key that does not exist";

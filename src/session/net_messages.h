@@ -18,13 +18,15 @@ constexpr size_t NET_SECTION_MAX = 8192;
 constexpr int16_t NET_DELAY_MIN = 1;
 constexpr int16_t NET_DELAY_MAX = 25;
 constexpr int64_t NET_FRAME_MAX = 999999999999;
+// The frames a second that race times count in (a recording's pace).
+constexpr int32_t NET_RATE_MAX = 1000;
 constexpr int16_t NET_NO_KEY = -1;
 
 enum class NetKind : uint8_t {
   Hello = 1,    // both ways, first: protocol and program version
   Section = 2,  // host to guest: the track to race
   Ready = 3,    // guest to host: the section laid out
-  Start = 4,    // host to guest: the input delay; the race begins
+  Start = 4,    // host to guest: the input delay and the rate of times; the race begins
   Refuse = 5,   // either way: why the session cannot go on
   Frame = 6,    // either way: the sender's key of a frame (the host's: the clock too)
   Hash = 7,     // either way: the race state at a frame
@@ -48,6 +50,7 @@ struct NetMessage {
   uint32_t sectionLength = 0;                // Section
   char section[NET_SECTION_MAX + 1];         // Section: the text, ended by 0 (no 0 inside)
   int16_t inputDelay = 0;                    // Start
+  int32_t rate = 0;                          // Start: 1..NET_RATE_MAX
   NetRefusal refusal = NetRefusal::Version;  // Refuse
   int64_t frame = 0;                         // Frame, Hash: 1..NET_FRAME_MAX
   int16_t key = NET_NO_KEY;                  // Frame: NET_NO_KEY or a getch code 0..255
@@ -72,6 +75,7 @@ enum class NetDecodeError {
   BadSectionText,
   HashMismatch,
   BadDelay,
+  BadRate,
   BadRefusal,
   FrameOutOfRange,
   NoSuchKey,

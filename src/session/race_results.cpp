@@ -350,5 +350,7 @@ std::string raceResultsNotice() {
   return text;
 }
 int32_t raceResultsRate() { return results.rate; }
+
+void setRaceResultsRate(int32_t rate) { results.rate = rate > 0 ? rate : results.rate; }
 char raceResultsTrackDigit() { return results.trackDigit; }
 const char* raceResultsSection() { return results.section; }

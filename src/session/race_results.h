@@ -98,6 +98,8 @@ std::string raceTitleText(const RaceOfTheRun& run, int number, char trackDigit, 
 // counted in and feeds it from the race hooks; the program flow names the
 // track and prints the notice.
 void beginRaceResults(int32_t rate);
+// The rate race times count in, from now on (a guest takes the host's).
+void setRaceResultsRate(int32_t rate);
 // Whether the races for two players are the heats of meetings (--meeting).
 void setRaceMeeting(bool on);
 bool raceMeeting();

@@ -7,11 +7,14 @@
 #include "platform/held_keys.h"
 #include "platform/wall_clock.h"
 #include "race/race_hooks.h"
+#include "session/net_messages.h"
+#include "session/net_play.h"
 #include "session/race_results.h"
 #include "session/run_timings.h"
 #include "session/script_feed.h"
 #include "support/console.h"
 #include "support/console_driver.h"
+#include "support/key_codes.h"
 #include "support/key_input.h"
 #include "support/program_exit.h"
 #include "support/replacing_file.h"
@@ -45,6 +48,13 @@ struct Session {
   bool haveRecordedSecond = false;
   int64_t endFrame = -1;
   int16_t endLane = 0;
+  // A race over the network: the keys of each frame come from both
+  // programs; the local player's wait here until their frame is sent.
+  bool networked = false;
+  bool networkEnded = false;
+  KeyPoll localKeys = nullptr;  // the window's or the terminal's
+  int16_t pendingKeys[64];
+  int pendingCount = 0;
 };
 
 Session session;
@@ -68,7 +78,10 @@ int32_t sessionClock();
 // The clock is read once per frame, so every part of a frame sees the same
 // second, and a recording can give each frame exactly what it saw.
 void latchClock() {
-  if (session.keys == KeySourceKind::Script) {
+  if (session.networked) {
+    // The host's clock; a session that has ended keeps its last second.
+    if (!session.networkEnded) session.latchedSecond = netPlaySecond(session.frame);
+  } else if (session.keys == KeySourceKind::Script) {
     session.latchedSecond = scriptFeedSecondAt(session.feed, session.frame);
   } else {
     session.latchedSecond = realSecond();
@@ -77,6 +90,7 @@ void latchClock() {
 }
 
 int32_t sessionClock() {
+  if (session.networked && session.latched) return session.latchedSecond;
   if (session.keys == KeySourceKind::Script) {
     return session.latched ? session.latchedSecond : scriptFeedSecondAt(session.feed, session.frame);
   }
@@ -144,6 +158,44 @@ void recordSecondIfChanged() {
   recordLine("second " + std::to_string(session.frame) + " " + std::to_string(session.latchedSecond));
 }
 
+// The local player's keys during a networked race: whatever the window or
+// the terminal has put into the queue is theirs, kept here until it is
+// sent (one a frame; a burst beyond what is kept is dropped).
+void gatherLocalKeys() {
+  while (!keyQueueEmpty()) {
+    const int code = getch();
+    if (code >= 0 && code <= 255 && session.pendingCount < static_cast<int>(sizeof session.pendingKeys / 2))
+      session.pendingKeys[session.pendingCount++] = static_cast<int16_t>(code);
+  }
+}
+
+int16_t localNetKey(int64_t frame) {
+  if (session.keys == KeySourceKind::Script) {
+    const ScriptKey* key = scriptFeedNextKey(session.feed, frame);
+    if (key == nullptr || key->frame > frame) return NET_NO_KEY;
+    const int16_t code = key->code;
+    takeScriptKey(session.feed);
+    return code;
+  }
+  gatherLocalKeys();
+  if (session.localKeys != nullptr) session.localKeys(0);
+  gatherLocalKeys();
+  if (session.pendingCount == 0) return NET_NO_KEY;
+  const int16_t code = session.pendingKeys[0];
+  for (int i = 1; i < session.pendingCount; ++i) session.pendingKeys[i - 1] = session.pendingKeys[i];
+  --session.pendingCount;
+  return code;
+}
+
+int32_t localNetSecond(int64_t frame) {
+  return session.keys == KeySourceKind::Script ? scriptFeedSecondAt(session.feed, frame) : realSecond();
+}
+
+// Nothing arrives between frames but what the session puts in.
+void networkKeyPoll(int mayWait) {
+  if (mayWait) keyQueueClose();
+}
+
 void onRaceBegins() {
   session.inRace = true;
   // A script may have the count start far on, so that a test reaches the
@@ -152,7 +204,18 @@ void onRaceBegins() {
   // A window opened since the start has put its own key source in place;
   // during a scripted race only the script's keys count.
   if (session.keys == KeySourceKind::Script) setKeySource(scriptKeyPoll);
-  latchClock();
+  session.networked = netPlayActive();
+  if (session.networked) {
+    session.localKeys = currentKeySource();
+    setKeySource(networkKeyPoll);
+    // The clock before the first frame is that of the first frame: both
+    // programs read the same one.
+    session.networkEnded = !netPlayRaceBegins(session.frame, localNetKey, localNetSecond);
+    if (!session.networkEnded) session.latchedSecond = netPlaySecond(session.frame + 1);
+    session.latched = true;
+  } else {
+    latchClock();
+  }
   recordSecondIfChanged();
   restartPacing();
   heldKeysDuringRace(true);
@@ -164,6 +227,10 @@ void onFrameBegins() {
   if (session.paced) paceFrame();
   markFrameBoundary(true);
   ++session.frame;
+  if (session.networked && !session.networkEnded) {
+    gatherLocalKeys();
+    session.networkEnded = !netPlayFrame(session.frame);
+  }
   latchClock();
   recordSecondIfChanged();
 }
@@ -178,6 +245,18 @@ void onKeyReadDue(int16_t lane) {
   session.keyFrame = session.frame;
   session.keyLane = lane;
   session.keyReadDone = false;
+  if (session.networked) {
+    gatherLocalKeys();
+    // The peer gone or refused: the race ends as if left with Esc (from
+    // the race to the menu, from the menu out), and the recording says so.
+    if (session.networkEnded) {
+      keyQueuePush(KEY_ESC);
+      return;
+    }
+    const int16_t code = netPlayKey(session.frame, lane);
+    if (code != NET_NO_KEY) keyQueuePush(code);
+    return;
+  }
   if (session.keys != KeySourceKind::Script) return;
   // Keys pressed in a window while a script or recording plays are dropped.
   while (!keyQueueEmpty()) getch();
@@ -225,6 +304,10 @@ void onRaceEnds() {
   markRunPhase("race");
   session.inRace = false;
   heldKeysDuringRace(false);
+  if (session.networked) {
+    netPlayRaceEnds();
+    setKeySource(session.localKeys);
+  }
   if (session.endFrame < 0) {
     session.endFrame = session.frame + 1;
     session.endLane = 0;
@@ -382,6 +465,11 @@ void finishRaceSession() {
 }
 
 int64_t sessionFrame() { return session.frame; }
+
+void recordHostsChoice(char trackDigit, int32_t rate) {
+  recordPromptKeys({static_cast<int16_t>(static_cast<unsigned char>(trackDigit))});
+  recordLine("pace " + std::to_string(rate));
+}
 
 void setSessionRealClock(ClockSource source) {
   acrossSessions.realClock = source != nullptr ? source : monotonicSeconds;

@@ -37,6 +37,11 @@ void finishRaceSession();
 // or another source (tests that record a session without waiting).
 void setSessionRealClock(ClockSource source);
 
+// The track the host chose (as the key that chose it) and the rate its
+// race times count in, into the recording of a guest of a race over the
+// network: its replay races that track and counts the same times.
+void recordHostsChoice(char trackDigit, int32_t rate);
+
 // Frames begun in the race loop so far (0 before the first).
 int64_t sessionFrame();
 

@@ -16,6 +16,8 @@ int keyQueueEmpty();
 // are the source until another is installed; nullptr restores them.
 using KeyPoll = void (*)(int mayWait);
 void setKeySource(KeyPoll poll);
+// The source installed now (the console's keys when none is).
+KeyPoll currentKeySource();
 
 // Empties the queue, opens it again and restores the console's keys as the source
 // (tests run several programs' worth of input in one process).

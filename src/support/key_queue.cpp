@@ -49,6 +49,8 @@ int keyQueueEmpty() { return queue.count == 0; }
 
 void setKeySource(KeyPoll poll) { queue.poll = poll != nullptr ? poll : consoleKeyPoll; }
 
+KeyPoll currentKeySource() { return queue.poll; }
+
 // Every look for keys is a safe point where a signal that asked the program
 // to end takes it out through its clean-ups: every phase looks for keys
 // often (the race every frame), and every wait for keys is one.

@@ -49,7 +49,7 @@ const std::set<std::string> GAME_ROUTINES_OF_SUPPORT = {
 // System headers that only the platform may include.
 // Windows's own (the C runtime's io.h is no part of it).
 const std::regex SYSTEM_ONLY_FOR_PLATFORM(
-    R"(^(SDL[^/]*\.h|SDL2/.*|termios\.h|emscripten.*|X11/.*|windows\.h|win[a-z0-9]*\.h|shlobj\.h|shellapi\.h|timeapi\.h|mmsystem\.h|xinput\.h)$)");
+    R"(^(SDL[^/]*\.h|SDL2/.*|termios\.h|emscripten.*|X11/.*|windows\.h|win[a-z0-9]*\.h|shlobj\.h|shellapi\.h|timeapi\.h|mmsystem\.h|xinput\.h|enet/.*)$)");
 
 struct Include {
   std::string file;  // relative to the source root, e.g. "src/race/race_loop.cpp"

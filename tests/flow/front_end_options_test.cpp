@@ -71,6 +71,46 @@ TEST(FrontEndOptions, EditTakesATrackDigitWhenOneFollows) {
   }
 }
 
+// --host takes the next argument only when it is a port; --join a host
+// with or without one. Both play on the default port without one.
+TEST(FrontEndOptions, HostAndJoinTakeTheirPortsAndAreRefusedWhereTheyCannotBe) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool host;
+    const char* joinHost;
+    int port;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {{"--host"}, 0, true, "", 31532, {}},
+      {{"--host", "4000", "v"}, 0, true, "", 4000, {"v"}},
+      {{"--host=65535"}, 0, true, "", 65535, {}},
+      {{"--host", "v"}, 0, true, "", 31532, {"v"}},
+      {{"--join", "friend.example"}, 0, false, "friend.example", 31532, {}},
+      {{"--join=10.0.0.2:7"}, 0, false, "10.0.0.2", 7, {}},
+      {{"--host=0"}, 2, false, "", 0, {}},
+      {{"--host", "65536"}, 2, false, "", 0, {}},
+      {{"--host=x"}, 2, false, "", 0, {}},
+      {{"--join", ":4000"}, 2, false, "", 0, {}},
+      {{"--join", "friend:"}, 2, false, "", 0, {}},
+      {{"--join", "friend:99999"}, 2, false, "", 0, {}},
+      {{"--join"}, 2, false, "", 0, {}},
+      {{"--host", "--join", "friend"}, 2, false, "", 0, {}},
+      {{"--host", "--replay", "r.txt"}, 2, false, "", 0, {}},
+      {{"--join", "friend", "--edit"}, 2, false, "", 0, {}},
+  };
+  for (const auto& c : cases) {
+    const std::string line = testing::PrintToString(c.args);
+    Parsed p = parse(c.args);
+    ASSERT_EQ(p.status, c.status) << line << ": " << p.error;
+    if (c.status != 0) continue;
+    EXPECT_EQ(p.options.netHost, c.host) << line;
+    EXPECT_STREQ(p.options.joinHost, c.joinHost) << line;
+    EXPECT_EQ(p.options.netPort, c.port) << line;
+    EXPECT_EQ(p.kept, c.kept) << line;
+  }
+}
+
 TEST_P(FrontEndOptionsTable, Parses) {
   const OptionsCase& c = GetParam();
   Parsed p = parse(c.args);

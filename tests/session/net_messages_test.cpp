@@ -65,8 +65,10 @@ TEST(NetMessages, EachKindComesBackAsItWent) {
   NetMessage start;
   start.kind = NetKind::Start;
   start.inputDelay = NET_DELAY_MAX;
+  start.rate = NET_RATE_MAX;
   ASSERT_EQ(decode(encoded(start), m), NetDecodeError::None);
   EXPECT_EQ(m.inputDelay, NET_DELAY_MAX);
+  EXPECT_EQ(m.rate, NET_RATE_MAX);
 
   NetMessage hash;
   hash.kind = NetKind::Hash;
@@ -123,6 +125,7 @@ TEST(NetMessages, TheDecoderRefusesWhatTheRaceCannotUse) {
   NetMessage startMessage;
   startMessage.kind = NetKind::Start;
   startMessage.inputDelay = 3;
+  startMessage.rate = 25;
   const Bytes st = encoded(startMessage);
   NetMessage hashMessage;
   hashMessage.kind = NetKind::Hash;
@@ -159,6 +162,8 @@ TEST(NetMessages, TheDecoderRefusesWhatTheRaceCannotUse) {
       {"start with delay 0", with(st, 1, 0), NetDecodeError::BadDelay},
       {"start with delay 26", with(st, 1, 26), NetDecodeError::BadDelay},
       {"start cut short", cut(st, 1), NetDecodeError::WrongSize},
+      {"start at rate 0", with(st, 3, 0), NetDecodeError::BadRate},
+      {"start at rate 1001", with(with(st, 3, 0xE9), 4, 0x03), NetDecodeError::BadRate},
       {"refusal 0", {5, 0}, NetDecodeError::BadRefusal},
       {"refusal 6", {5, 6}, NetDecodeError::BadRefusal},
       {"frame 0", with(with(f, 1, 0), 2, 0), NetDecodeError::FrameOutOfRange},

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     net.joinHost = options.joinHost[0] != '\0' ? options.joinHost : nullptr;
     net.port = options.netPort;
     net.version = TAVO_VERSION;
+    net.scripted = options.scriptPath != nullptr;
     setNetPlay(net);
   }
   if (options.edit) setTrackEditing(options.editDigit, options.piecesPath);

@@ -16,10 +16,11 @@ struct Transport {
 
 Transport net;
 
-// A peer silent this long is gone: ENet's own timeout, far below its
-// default of half a minute, so that a pulled cable ends a race in seconds.
-constexpr enet_uint32 GONE_AFTER_MIN_MS = 2000;
-constexpr enet_uint32 GONE_AFTER_MAX_MS = 3000;
+// A peer silent this long is gone: ENet's own timeout, below its default
+// of half a minute, yet above the pauses of a program that lays out its
+// track or opens its window (the race itself notices a silence sooner).
+constexpr enet_uint32 GONE_AFTER_MIN_MS = 5000;
+constexpr enet_uint32 GONE_AFTER_MAX_MS = 10000;
 constexpr size_t CHANNELS = 1;
 
 bool initialise(std::string& error) {

@@ -63,7 +63,8 @@ struct NetPlay {
   int rate = 25;
   bool peerGone = false;
   std::string titleShown;
-  std::string endReason;  // why the race ended early (empty: it did not)
+  std::string endReason;         // why the race ended early (empty: it did not)
+  KeyPoll keysBefore = nullptr;  // the host's keys while the guest waits for the track
 };
 
 NetPlay play;
@@ -114,6 +115,18 @@ bool escPressed() {
   }
   for (int i = 0; i < count; ++i) keyQueuePush(kept[i]);
   return esc;
+}
+
+// The host's keys while its player chooses the track: the connection is
+// kept alive between them (a peer that hears nothing for seconds leaves).
+// Waiting, it returns every 20 ms; the key queue asks again.
+void keysWhileChoosing(int mayWait) {
+  play.keysBefore(0);
+  if (!keyQueueEmpty() || !mayWait) return;
+  size_t size = 0;
+  const NetEvent event = netPoll(20, wire, sizeof wire, &size);
+  // Whatever the guest says now (it can only be leaving) ends the session.
+  if (event == NetEvent::Gone || event == NetEvent::TooLong || event == NetEvent::Message) play.peerGone = true;
 }
 
 [[noreturn]] void endBeforeRace(const std::string& why) {
@@ -354,6 +367,11 @@ bool beginNetPlay(const NetPlaySettings& settings, std::string& error) {
   }
   play.phase = Phase::Connected;
   exchangeVersions();
+  // A script's track choice is in the queue already, and its end closes it.
+  if (settings.host && !settings.scripted) {
+    play.keysBefore = currentKeySource();
+    setKeySource(keysWhileChoosing);
+  }
   conPrintf("\nNetzspiel mit %s: %s.", netPeerName().c_str(),
             settings.host ? "Sie fahren links (q, w, e), der Gast rechts"
                           : "Sie fahren rechts (i, o, p), der Gastgeber links und w\x84hlt die Bahn");
@@ -364,6 +382,9 @@ bool netPlayActive() { return play.phase != Phase::Off; }
 bool netPlayHosting() { return play.host; }
 
 void netPlayOfferSection(char trackDigit, const char* section) {
+  if (play.keysBefore != nullptr) setKeySource(play.keysBefore);
+  play.keysBefore = nullptr;
+  if (play.peerGone) endBeforeRace("the other program has gone");
   NetMessage& m = incoming;
   m = NetMessage{};
   m.kind = NetKind::Section;

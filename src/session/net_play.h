@@ -16,6 +16,7 @@ struct NetPlaySettings {
   const char* joinHost = nullptr;  // connect to this host (name or address)
   uint16_t port = 0;               // the host's port
   const char* version = "";        // this program's version (both must be the same)
+  bool scripted = false;           // the keys come from a script
 };
 
 // Opens the connection and compares versions. Waits are bounded; the

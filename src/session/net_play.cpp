@@ -336,9 +336,11 @@ bool awaitPeerFrame(int64_t frame) {
     if (event != NetEvent::Message) break;
     if (!takeRaceMessage(size, frame)) return false;
   }
-  if (stalled) {
+  // A wait shorter than a quarter frame only takes from the pacer's sleep.
+  const int64_t waited = nowMs() - began;
+  if (stalled && waited * 4 * play.rate >= 1000) {
     ++play.stalls;
-    play.stalledMs += nowMs() - began;
+    play.stalledMs += waited;
   }
   return true;
 }
@@ -475,6 +477,14 @@ int16_t netPlayKey(int64_t frame, int16_t lane) {
 
 void netPlayRaceEnds() {
   if (play.phase == Phase::Racing) play.phase = Phase::Over;
+  // The connection's figures, for the player and scripts/net-bench.sh.
+  const double minutes = static_cast<double>(play.frames) / (60.0 * play.rate);
+  const double perMinute = minutes > 0 ? 1.0 / minutes : 0.0;
+  std::fprintf(stderr,
+               "tavo: network play: %lld frames, input delay %d, round trip %d ms, %.1f stalls a minute "
+               "(%.0f ms a minute)\n",
+               static_cast<long long>(play.frames), play.delay, netRoundTripMs(), play.stalls * perMinute,
+               play.stalledMs * perMinute);
 }
 
 const std::string& netPlayEndReason() { return play.endReason; }

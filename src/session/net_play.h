@@ -59,7 +59,7 @@ struct NetPlayFigures {
   int16_t inputDelay;
   int roundTripMs;
   int64_t frames;
-  int64_t stalls;     // frames that waited for the peer
+  int64_t stalls;     // frames that waited for the peer a quarter frame or more
   int64_t stalledMs;  // how long they waited in all
 };
 NetPlayFigures netPlayFigures();

@@ -305,4 +305,101 @@ const Refusal REFUSALS[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, HandshakeRefusal, testing::ValuesIn(REFUSALS),
                          [](const testing::TestParamInfo<Refusal>& p) { return std::string(p.param.what); });
 
+// A guest of our own that plays the race's protocol with the host, then
+// breaks it one way: the host's race must end with the reason named, its
+// report printed, and the program end as after Esc.
+enum class Breach { WrongHash, SkippedFrame, Garbage };
+
+struct RaceFault {
+  const char* what;
+  Breach breach;
+  const char* told;
+  NetRefusal refusedAs;  // Protocol: nothing looked for
+};
+
+void PrintTo(const RaceFault& c, std::ostream* out) { *out << c.what; }
+
+class RaceFaults : public testing::TestWithParam<RaceFault> {};
+
+TEST_P(RaceFaults, EndTheHostsRaceWithTheReasonAndTheReport) {
+  const RaceFault& c = GetParam();
+  Folder f;
+  const int port = freeUdpPort();
+  writeFile(f.file("host.script"), "keys 1\nat 2 B\nat 30 E\nlog lanes\n");
+  ProgramResult host;
+  std::thread run([&] {
+    host = runTavo(side({"--headless", "--host", std::to_string(port), "--script", f.file("host.script"), "v"}, 30));
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::string error;
+  ASSERT_TRUE(netConnect("127.0.0.1", static_cast<uint16_t>(port), error)) << error;
+  unsigned char buffer[NET_MESSAGE_MAX];
+  size_t size = 0;
+  bool refused = false, broken = false;
+  NetRefusal heard = NetRefusal::Protocol;
+  int64_t sentFrames = 0;
+  // Bounded: 15 s of polls at most.
+  for (int round = 0; round < 3000 && !refused; ++round) {
+    const NetEvent event = netPoll(5, buffer, sizeof buffer, &size);
+    if (event == NetEvent::Gone) break;
+    if (event == NetEvent::Connected) {
+      const std::vector<unsigned char> hello = helloOf(TAVO_VERSION_TEXT);
+      netSend(hello.data(), hello.size());
+    }
+    if (event != NetEvent::Message) continue;
+    static NetMessage m;
+    ASSERT_EQ(decodeNetMessage(buffer, size, m), NetDecodeError::None);
+    NetMessage reply;
+    if (m.kind == NetKind::Section) {
+      reply.kind = NetKind::Ready;
+    } else if (m.kind == NetKind::Refuse) {
+      refused = true;
+      heard = m.refusal;
+      continue;
+    } else if (m.kind == NetKind::Frame && !broken) {
+      // A frame for each of the host's: as far ahead as it is.
+      reply.kind = NetKind::Frame;
+      reply.frame = ++sentFrames;
+      reply.key = NET_NO_KEY;
+      if (c.breach == Breach::SkippedFrame && sentFrames == 40) {
+        reply.frame = 42;
+        broken = true;
+      }
+      if (c.breach == Breach::Garbage && sentFrames == 40) {
+        const unsigned char garbage[] = {6, 1, 2};
+        netSend(garbage, sizeof garbage);
+        broken = true;
+        continue;
+      }
+    } else if (m.kind == NetKind::Hash && c.breach == Breach::WrongHash && !broken) {
+      reply = m;
+      reply.stateHash = m.stateHash ^ 1;
+      broken = true;
+    } else {
+      continue;
+    }
+    const std::vector<unsigned char> bytes = bytesOf(reply);
+    netSend(bytes.data(), bytes.size());
+  }
+  netClose(200);
+  run.join();
+  ASSERT_TRUE(host.exited) << host.err;
+  EXPECT_EQ(host.status, 0) << host.out << host.err;
+  EXPECT_NE(host.out.find(c.told), std::string::npos) << host.out;
+  EXPECT_FALSE(closingNotice(host.out).empty()) << host.out;
+  if (c.refusedAs != NetRefusal::Protocol) {
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(heard, c.refusedAs);
+  }
+}
+
+const RaceFault RACE_FAULTS[] = {
+    {"a_desync", Breach::WrongHash, "the two races differ at frame 25", NetRefusal::Desync},
+    {"a_frame_skipped", Breach::SkippedFrame, "sent frame 42 out of order", NetRefusal::Protocol},
+    {"a_malformed_frame", Breach::Garbage, "a message of the wrong size", NetRefusal::Protocol},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaceFaults, testing::ValuesIn(RACE_FAULTS),
+                         [](const testing::TestParamInfo<RaceFault>& p) { return std::string(p.param.what); });
+
 }  // namespace

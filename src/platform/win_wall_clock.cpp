@@ -2,14 +2,20 @@
 // precise system time counts from 1601 in 100 ns steps.
 #include <windows.h>
 
+#include "platform/pause.h"
 #include "platform/wall_clock.h"
 
 int32_t monotonicSeconds() {
   LARGE_INTEGER count, frequency;
   QueryPerformanceCounter(&count);
   QueryPerformanceFrequency(&frequency);
+  // The time spent paused does not count: the race's seconds stand still.
+  const int64_t seconds = count.QuadPart / frequency.QuadPart;
+  const int64_t nanoseconds =
+      seconds * 1000000000 + (count.QuadPart % frequency.QuadPart) * 1000000000 / frequency.QuadPart;
+  const int64_t running = nanoseconds - pausedNanoseconds();
   // The low 32 bits: a count that wraps, never an overflow.
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(count.QuadPart / frequency.QuadPart)));
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(running / 1000000000)));
 }
 
 int64_t systemClockMicroseconds() {

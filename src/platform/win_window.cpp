@@ -13,8 +13,10 @@
 #include "platform/changed_bands.h"
 #include "platform/dos_keys.h"
 #include "platform/held_keys.h"
+#include "platform/pause.h"
 #include "platform/picture_box.h"
 #include "platform/pictures_folder.h"
+#include "platform/win_gamepad.h"
 #include "platform/win_keys.h"
 #include "platform/win_text.h"
 #include "platform/window.h"
@@ -183,6 +185,14 @@ void toggleFullScreen() {
   InvalidateRect(win.window, nullptr, FALSE);
 }
 
+void togglePause() {
+  if (pauseRunning())
+    pauseEnd();
+  else
+    pauseBegin();
+  setWindowTitleNote(pauseRunning() ? "Pause" : "");
+}
+
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 int letterOf(WPARAM key) { return key >= 'A' && key <= 'Z' ? static_cast<int>('a' + (key - 'A')) : 0; }
@@ -209,6 +219,10 @@ void keyDown(WPARAM key, LPARAM flags) {
   }
   if (key == VK_F12) {
     savePicture();
+    return;
+  }
+  if (key == VK_PAUSE) {
+    togglePause();
     return;
   }
   keyQueuePushDos(dosKeyFor(keyPressOfVirtualKey(static_cast<WORD>(key), held(VK_CONTROL), alt)));
@@ -264,9 +278,23 @@ void windowKeyPoll(int mayWait) {
   showIfDue(mayWait != 0);
   pumpMessages();
   heldKeysRepeat(GetTickCount64());
+  winGamepadsPoll(GetTickCount64());
   while (mayWait != 0 && keyQueueEmpty() && !win.closedByUser && win.window != nullptr && endSignal() == 0) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, KEY_WAIT_MS, QS_ALLINPUT);
     pumpMessages();
+  }
+}
+
+// The frame waits while the player has paused; the window is still redrawn
+// and can be closed, which ends the pause.
+void waitWhilePaused() {
+  while (pauseRunning() && win.window != nullptr && !win.closedByUser && endSignal() == 0) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, KEY_WAIT_MS, QS_ALLINPUT);
+    pumpMessages();
+  }
+  if (pauseRunning()) {
+    pauseEnd();
+    setWindowTitleNote("");
   }
 }
 
@@ -338,13 +366,20 @@ bool windowOpen(std::string& error) {
   setKeySource(windowKeyPoll);
   setBellHook(ringBell);
   present();
+  // After the first picture: the player sees the window sooner.
+  winGamepadsOpen();
   letTheOwnConsoleGo();
   return true;
 }
 
 void windowShowPicture() { showIfDue(true); }
 
-void windowTakeEvents() { pumpMessages(); }
+// The frame waits here while the player has paused.
+void windowTakeEvents() {
+  pumpMessages();
+  winGamepadsPoll(GetTickCount64());
+  waitWhilePaused();
+}
 
 double windowDisplayRate() {
   if (win.window == nullptr) return 0;
@@ -357,6 +392,7 @@ double windowDisplayRate() {
 void windowClose() {
   if (win.window == nullptr) return;
   setBellHook(nullptr);
+  winGamepadsClose();
   setKeySource(nullptr);  // back to the console
   DestroyWindow(win.window);
   win.window = nullptr;

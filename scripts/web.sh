@@ -59,7 +59,7 @@ case "$mode" in
       echo "No chromium: only the check under node runs."
       export TAVO_WEB_NODE_ONLY=1
     fi
-    node --test tests/web/web_test.js tests/web/serve_test.js tests/web/installed_test.js
+    node --test tests/web/web_test.js tests/web/serve_test.js tests/web/installed_test.js tests/web/sharp_test.js
     ;;
   measure)
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

@@ -80,7 +80,8 @@
 
   // The canvas in device pixels by the window's own rule, which the program
   // gives (src/platform/picture_box.h): the largest 4:3 box that fits,
-  // snapped to a whole multiple of the mode's width when that loses little.
+  // snapped to a whole multiple of the mode's width when that loses little;
+  // pixel for pixel when enlarged, smoothly when shrunk (tavoPictureSmooth).
   // Before the program is there, nothing is shown to lay out.
   function layout() {
     const program = current !== null ? current.module : undefined;
@@ -92,6 +93,7 @@
     const h = program._tavoPictureHeight(outW, outH, canvas.width);
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
+    canvas.classList.toggle('smooth', program._tavoPictureSmooth(outW, outH, canvas.width, canvas.height) !== 0);
   }
   window.addEventListener('resize', layout);
 

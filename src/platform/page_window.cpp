@@ -187,3 +187,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tavoPictureWidth(int outW, int outH, int mod
 extern "C" EMSCRIPTEN_KEEPALIVE int tavoPictureHeight(int outW, int outH, int modeWidth) {
   return pictureBox(outW, outH, modeWidth).height;
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tavoPictureSmooth(int outW, int outH, int modeWidth, int modeHeight) {
+  return pictureBoxSmooth(pictureBox(outW, outH, modeWidth), modeWidth, modeHeight) ? 1 : 0;
+}

@@ -23,3 +23,7 @@ PictureBox pictureBox(int outW, int outH, int modeWidth) {
   }
   return {(outW - w) / 2, (outH - h) / 2, w, h};
 }
+
+bool pictureBoxSmooth(PictureBox box, int modeWidth, int modeHeight) {
+  return box.width < modeWidth || box.height < modeHeight;
+}

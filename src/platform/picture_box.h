@@ -13,3 +13,11 @@ struct PictureBox {
 };
 
 PictureBox pictureBox(int outW, int outH, int modeWidth);
+
+// Whether a picture of modeWidth x modeHeight in this box must be shown
+// smoothly. Enlarged in both directions (a whole multiple or not), pixel
+// for pixel is sharp and loses nothing: every pixel of the mode covers at
+// least one output pixel. Shrunk in either direction, pixel for pixel would
+// drop whole columns or rows (a bar of an E, a dash); blending them into
+// their neighbours keeps every stroke visible.
+bool pictureBoxSmooth(PictureBox box, int modeWidth, int modeHeight);

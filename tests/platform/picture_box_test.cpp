@@ -1,6 +1,6 @@
 // The picture's box in an output, the rule the window and the page share:
 // 4:3 and centred, snapped to whole multiples of the mode's width only when
-// that keeps nine tenths of the width.
+// that keeps nine tenths of the width; shown smoothly only when shrunk.
 #include <gtest/gtest.h>
 
 #include "platform/picture_box.h"
@@ -32,6 +32,29 @@ TEST(PictureBoxTest, FitsFourByThreeAndSnapsOnlyWhenLittleIsLost) {
     EXPECT_EQ(box.y, c.box.y) << c.what;
     EXPECT_EQ(box.width, c.box.width) << c.what;
     EXPECT_EQ(box.height, c.box.height) << c.what;
+  }
+}
+
+struct SmoothCase {
+  const char* what;
+  int outW, outH, modeWidth, modeHeight;
+  bool smooth;
+};
+
+const SmoothCase SMOOTH_CASES[] = {
+    {"a whole multiple: pixel for pixel", 1280, 960, 640, 480, false},
+    {"enlarged by 1.59: pixel for pixel", 1018, 764, 640, 400, false},
+    {"as large as the mode: pixel for pixel", 640, 480, 640, 480, false},
+    {"a little narrower: smooth", 618, 464, 640, 400, true},
+    {"wide enough but too low: smooth", 800, 470, 640, 480, true},
+    {"a phone's width: smooth", 390, 844, 720, 348, true},
+    {"the low CGA lines enlarged, its columns not: smooth", 600, 450, 640, 200, true},
+};
+
+TEST(PictureBoxTest, SmoothOnlyWhenShrunkInEitherDirection) {
+  for (const SmoothCase& c : SMOOTH_CASES) {
+    const PictureBox box = pictureBox(c.outW, c.outH, c.modeWidth);
+    EXPECT_EQ(pictureBoxSmooth(box, c.modeWidth, c.modeHeight), c.smooth) << c.what;
   }
 }
 

@@ -86,9 +86,11 @@ test('the picture in chromium at every size', { skip: NODE_ONLY }, async (t) => 
   await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? ') && window.tavoPage.framesPresented > 0,
     { timeout: 30000 });
 
-  // The canvas's pixels, where it lies on the page, and the screen there.
+  // The canvas's pixels, where it lies on the page, and the screen there
+  // (without the focus ring, which is the page's, not the picture's).
   async function shown(width, height) {
     await page.setViewport({ width, height });
+    await page.evaluate(() => document.activeElement.blur());
     const { canvas, box, smooth } = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
       const element = document.getElementById('canvas');
       const image = element.getContext('2d').getImageData(0, 0, element.width, element.height);

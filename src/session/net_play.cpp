@@ -57,6 +57,9 @@ struct NetPlay {
   int64_t peerLast = 0;  // the peer's last frame received
   StateHash ownHashes[4];
   StateHash peerHashes[4];
+  int64_t sentUpTo = 0;      // this side's last frame sent
+  int16_t startDelay = 0;    // the delay agreed at the start
+  int64_t stallsBefore = 0;  // stalls until the last look at the delay
   int64_t frames = 0;
   int64_t stalls = 0;
   int64_t stalledMs = 0;
@@ -265,13 +268,13 @@ bool takeRaceMessage(size_t size, int64_t frame) {
   switch (incoming.kind) {
     case NetKind::Frame:
       // In order, and never further ahead than the delay lets it run.
-      if (incoming.frame != play.peerLast + 1 || incoming.frame > frame + NET_DELAY_MAX + 1)
+      if (incoming.frame != play.peerLast + 1 || incoming.frame > frame + 2 * NET_DELAY_MAX + 1)
         return over("the other program sent frame " + std::to_string(incoming.frame) + " out of order");
       play.peerLast = incoming.frame;
       play.peer[incoming.frame % RING] = {incoming.frame, incoming.key, incoming.second};
       return true;
     case NetKind::Hash:
-      if (incoming.frame > frame + NET_DELAY_MAX + 1 || incoming.frame % HASH_EVERY != 0)
+      if (incoming.frame > frame + 2 * NET_DELAY_MAX + 1 || incoming.frame % HASH_EVERY != 0)
         return over("the other program sent a state of frame " + std::to_string(incoming.frame));
       keepHash(play.peerHashes, incoming.frame, incoming.stateHash);
       return compareHashes();
@@ -442,7 +445,9 @@ bool netPlayRaceBegins(int64_t framesBefore, NetLocalKey localKey, NetLocalSecon
   play.localKey = localKey;
   play.localSecond = localSecond;
   play.peerLast = framesBefore;
-  for (int64_t f = framesBefore + 1; f <= framesBefore + play.delay; ++f) sendOwnFrame(f);
+  play.startDelay = play.delay;
+  play.sentUpTo = framesBefore;
+  while (play.sentUpTo < framesBefore + play.delay) sendOwnFrame(++play.sentUpTo);
   return awaitPeerFrame(framesBefore + 1);
 }
 
@@ -460,7 +465,15 @@ bool netPlayFrame(int64_t frame) {
     if (!compareHashes()) return false;
     showConnection();
   }
-  sendOwnFrame(frame + play.delay);
+  // Each side decides how far ahead it sends, and may send further ahead
+  // in the middle of a race: the peer only needs every frame, in order.
+  // Waiting for the peer twice in a second, this side sends one frame
+  // further ahead: a link that delays the peer's keys delays its own too.
+  if (frame % HASH_EVERY == 0) {
+    if (play.stalls - play.stallsBefore >= 2 && play.delay < NET_DELAY_MAX) ++play.delay;
+    play.stallsBefore = play.stalls;
+  }
+  while (play.sentUpTo < frame + play.delay) sendOwnFrame(++play.sentUpTo);
   return awaitPeerFrame(frame);
 }
 
@@ -481,10 +494,10 @@ void netPlayRaceEnds() {
   const double minutes = static_cast<double>(play.frames) / (60.0 * play.rate);
   const double perMinute = minutes > 0 ? 1.0 / minutes : 0.0;
   std::fprintf(stderr,
-               "tavo: network play: %lld frames, input delay %d, round trip %d ms, %.1f stalls a minute "
+               "tavo: network play: %lld frames, input delay %d to %d, round trip %d ms, %.1f stalls a minute "
                "(%.0f ms a minute)\n",
-               static_cast<long long>(play.frames), play.delay, netRoundTripMs(), play.stalls * perMinute,
-               play.stalledMs * perMinute);
+               static_cast<long long>(play.frames), play.startDelay, play.delay, netRoundTripMs(),
+               play.stalls * perMinute, play.stalledMs * perMinute);
 }
 
 const std::string& netPlayEndReason() { return play.endReason; }

@@ -3,7 +3,8 @@
 // drives the left lane; the guest races the host's section text and drives
 // the right lane. Each frame runs only when both sides' keys of it are
 // there; each side sends its key an input delay ahead, chosen from the
-// measured round trip, so that the race keeps its pace. The clock of every
+// measured round trip and grown when the peer's keys come late, so that
+// the race keeps its pace. The clock of every
 // frame is the host's, so both sides run identical frames; a hash of the
 // race state every second shows that they do.
 #pragma once

@@ -159,6 +159,14 @@ TEST(NetRace, ALossyReorderingLinkDelaysTheRaceButChangesNothing) {
   const ProgramResult alone = runTavo(side({"--headless", "--script", f.file("both.script"), "v"}, 60));
   expectSameRaceAsOneKeyboard(pair, laneLines(alone.err));
   EXPECT_NE(relayed.err.find("dropped"), std::string::npos) << relayed.err;
+  // Waiting for the keys that the link holds back, each side sent further ahead.
+  for (const ProgramResult* run : {&pair.host, &pair.guest}) {
+    int from = 0, to = 0;
+    const size_t at = run->err.find("input delay ");
+    ASSERT_NE(at, std::string::npos) << run->err;
+    ASSERT_EQ(std::sscanf(run->err.c_str() + at, "input delay %d to %d", &from, &to), 2) << run->err;
+    EXPECT_GT(to, from) << run->err;
+  }
 }
 
 TEST(NetRace, AGuestKilledMidRaceEndsTheHostsRaceWithItsReportAndRecording) {

@@ -6,8 +6,8 @@
 #                               build-windows/tavo-VERSION-windows-x86_64.zip
 #   scripts/windows.sh test     also build the unit suite with the cross compiler
 #                               and run it under Wine, and compare scripted races
-#                               run under Wine with the native program's
-#                               (tests/windows/)
+#                               run under Wine with the native program's, and
+#                               the window on a virtual display (tests/windows/)
 # WINEPREFIX defaults to build-windows/wine, made once and kept; TAVO_JOBS=N
 # builds with N jobs instead of one per processor.
 set -euo pipefail
@@ -49,3 +49,5 @@ echo "=== the unit suite under Wine ==="
 ctest --test-dir "$build" --output-on-failure -j"${TAVO_JOBS:-$(nproc)}"
 echo "=== scripted races under Wine against the native program ==="
 tests/windows/scripted_races.sh "$build/stage/$name/tavo.exe"
+echo "=== the window under Wine on a virtual display ==="
+tests/windows/window_run.sh "$build/stage/$name/tavo.exe"

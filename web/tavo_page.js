@@ -240,7 +240,9 @@
       shown: false,
       textShownLength: 0,
       write(text) {
-        if (page.active) status.text += text;
+        if (!page.active) return;
+        status.text += text;
+        document.dispatchEvent(new Event('tavo-text'));
       },
       textShown() {
         page.textShownLength = status.text.length;
@@ -521,6 +523,36 @@
     return event.altKey && !event.ctrlKey && (event.key === 'ArrowLeft' || event.key === 'ArrowRight' || event.key === 'Home');
   }
 
+  // Sound may start only after the player's first key.
+  function allowSound() {
+    if (audio !== null) return;
+    try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch { audio = null; }
+  }
+
+  // The page's other ways to type (web/tavo_touch.js, web/tavo_gamepad.js)
+  // give their keys here as the keyboard does: a press, and the letting go
+  // of a held one. text() is the program's text so far ('tavo-text' on the
+  // document says it grew).
+  window.tavoKeys = {
+    press(key) {
+      allowSound();
+      if (current === null || current.keys.length >= KEY_QUEUE_MAX) return;
+      current.keys.push({ key, ctrl: false, alt: false });
+      current.woken();
+    },
+    release(key) {
+      if (current !== null) current.keys.push({ key, ctrl: false, alt: false, up: true });
+    },
+    text: () => status.text,
+    // The zone (0 off, 1 slow, 2 fast) of a pad's trigger pressed value (0
+    // to 1) deep, coming from zone: the program's own steps for its pads.
+    triggerZone(zone, value) {
+      const program = current !== null ? current.module : undefined;
+      if (program === undefined || !program._tavoPadTriggerZone) return zone;
+      return program._tavoPadTriggerZone(zone, Math.round(Math.min(Math.max(value, 0), 1) * 1e6));
+    },
+  };
+
   document.addEventListener('keydown', (event) => {
     if (current === null) return;
     if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'NumLock'].includes(event.key)) return;
@@ -529,10 +561,7 @@
     if (focus !== null && focus !== canvas && focus !== document.body) return;
     if (browserKey(event)) return;
     event.preventDefault();
-    if (audio === null) {
-      // Sound may start only after the player's first key.
-      try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch { audio = null; }
-    }
+    allowSound();
     // A held key is one press; the program repeats a held level key itself.
     if (event.repeat) return;
     // The pause key, as in the window: Pause; and here Space too, on the

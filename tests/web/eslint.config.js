@@ -9,7 +9,7 @@ module.exports = [
   js.configs.recommended,
   {
     // The page's glue runs in the browser beside emscripten's tavo.js.
-    files: ['web/tavo_page.js'],
+    files: ['web/tavo_page.js', 'web/tavo_touch.js', 'web/tavo_gamepad.js'],
     languageOptions: {
       sourceType: 'script',
       globals: { ...globals.browser, createTavo: 'readonly' },

@@ -147,13 +147,17 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
   });
 
   // Each page in a context of its own: what one visit keeps in the
-  // browser's storage does not reach the next test.
-  async function openPage(query, context) {
+  // browser's storage does not reach the next test. options.device:
+  // puppeteer's emulation of a phone or tablet, a desktop without it;
+  // options.setUp: a function run in the page before its own scripts.
+  async function openPage(query, context, options = {}) {
+    const { device, setUp } = options;
     const browserContext = context || await browser.createBrowserContext();
     const page = await browserContext.newPage();
     page.on('pageerror', (error) => { page.failure = error.message; });
     await page.evaluateOnNewDocument(`window.rgbaHash = ${rgbaHash.toString()};`);
-    await page.setViewport({ width: 1024, height: 800 });
+    if (device) await page.emulate(device);
+    else await page.setViewport({ width: 1024, height: 800 });
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior',
       { behavior: 'allow', downloadPath: downloads, browserContextId: browserContext.id });
@@ -170,6 +174,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
         },
       };
     });
+    if (setUp) await page.evaluateOnNewDocument(setUp);
     await page.goto(base + 'index.html' + (query || ''));
     return page;
   }
@@ -387,6 +392,220 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await pause(300);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    await page.close();
+  });
+
+  // A phone held upright and on its side; touch, as puppeteer emulates it.
+  const phone = (width, height) => ({
+    viewport: { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 1 },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36',
+  });
+  // Where the canvas and the visible touch controls are, in CSS pixels.
+  const touchLayout = (page) => page.evaluate(() => {
+    const rect = (element) => {
+      if (element === null || getComputedStyle(element).display === 'none') return null;
+      const r = element.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    return {
+      touch: document.body.classList.contains('touch'),
+      screen: rect(document.getElementById('screen')),
+      canvas: rect(document.getElementById('canvas')),
+      left: rect(document.getElementById('pad-left')),
+      right: rect(document.getElementById('pad-right')),
+      digits: rect(document.getElementById('digits')),
+    };
+  });
+  const centre = async (page, selector) => {
+    const box = await (await page.$(selector)).boundingBox();
+    assert.ok(box, `${selector} is not shown`);
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+  const shots = process.env.TAVO_WEB_SHOTS;
+
+  await t.test('without a keyboard: the desktop shows no touch controls', async () => {
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    const layout = await touchLayout(page);
+    assert.deepStrictEqual([layout.touch, layout.digits, layout.left, layout.right], [false, null, null, null]);
+    await page.close();
+  });
+
+  await t.test('without a keyboard: taps choose a track and start a race; held buttons drive both lanes', async () => {
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+      const where = `${width} x ${height}`;
+      const page = await openPage('', null, { device: phone(width, height) });
+      await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+      // At the prompt only the digits; the canvas as large as the room beside or above them allows.
+      let layout = await touchLayout(page);
+      assert.ok(layout.touch && layout.digits !== null && layout.left === null && layout.right === null,
+        `${where}: ${JSON.stringify(layout)}`);
+      const fills = (l) => Math.abs(l.canvas.width - l.screen.width) < 1 || Math.abs(l.canvas.height - l.screen.height) < 1;
+      assert.ok(fills(layout), `${where}: the canvas does not fill its room: ${JSON.stringify(layout)}`);
+      if (width < height) {
+        assert.ok(Math.abs(layout.canvas.width - width) < 1, `${where}: the canvas is narrower than the phone`);
+        assert.ok(layout.digits.top >= layout.canvas.bottom - 1, `${where}: the digits are not below the canvas`);
+      } else {
+        assert.ok(layout.digits.right <= layout.canvas.left + 1, `${where}: the digits are not beside the canvas`);
+      }
+      if (shots) await page.screenshot({ path: path.join(shots, `touch-prompt-${width}x${height}.png`) });
+      // A tap on the canvas opens nothing and types nothing.
+      const taken = (await status(page)).keysTaken;
+      await page.touchscreen.tap(layout.canvas.left + 10, layout.canvas.top + 10);
+      await page.tap('#digits [data-key="3"]');
+      await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? 3'), { timeout: 30000 });
+      assert.strictEqual((await status(page)).keysTaken, taken + 1, 'the canvas typed a key');
+      await page.waitForFunction(() => window.tavoPage.framesPresented > 1 && !document.body.classList.contains('prompt'),
+        { timeout: 30000 });
+
+      // The race keys, one lane on each side: beside the canvas on its side, below it upright.
+      layout = await touchLayout(page);
+      assert.ok(layout.digits === null && layout.left !== null && layout.right !== null, JSON.stringify(layout));
+      assert.ok(layout.left.right <= layout.right.left, `${where}: the left lane's buttons are not on the left`);
+      // (The canvas may stand out of its room by a fraction of a pixel, which is cut off.)
+      const beside = width < height
+        ? layout.left.top >= layout.canvas.bottom - 1 && layout.right.top >= layout.canvas.bottom - 1
+        : layout.left.right <= layout.canvas.left + 1 && layout.right.left >= layout.canvas.right - 1;
+      assert.ok(beside, `${where}: the lanes' buttons overlap the canvas: ${JSON.stringify(layout)}`);
+      assert.ok(fills(layout), `${where}: the canvas does not fill its room: ${JSON.stringify(layout)}`);
+
+      // B, then both thumbs on fast before the start signal and held: the
+      // levels take hold after "FAHREN", and both cars fly off in the first curve.
+      await page.tap('#pad-right [data-key="b"]');
+      const fastLeft = await centre(page, '#pad-left [data-key="e"]');
+      const fastRight = await centre(page, '#pad-right [data-key="p"]');
+      const session = await page.createCDPSession();
+      await session.send('Input.dispatchTouchEvent', {
+        type: 'touchStart',
+        touchPoints: [{ ...fastLeft, id: 1 }, { ...fastRight, id: 2 }],
+      });
+      const flewOff = await within(page, 20000, () => window.tavoPage.bells >= 2);
+      if (shots) await page.screenshot({ path: path.join(shots, `touch-race-${width}x${height}.png`) });
+      await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      assert.ok(flewOff, `${where}: the held buttons did not drive both cars off`);
+      assert.strictEqual(await page.$$eval('.pad .held', (held) => held.length), 0, 'a button stays held');
+
+      // Esc in the race and in the menu: the program ends with its report.
+      for (let tries = 0; tries < 60 && !(await page.evaluate(() => window.tavoPage.ended)); ++tries) {
+        await page.tap('#pad-left [data-key="Escape"]');
+        await within(page, 500, () => window.tavoPage.ended);
+      }
+      const s = await status(page);
+      assert.strictEqual(s.exitStatus, 0);
+      assert.ok(s.text.includes('Rennen 1 auf Bahn 3:  links Spieler, rechts Spieler'), s.text);
+      assert.strictEqual(page.failure, undefined);
+      await page.close();
+    }
+  });
+
+  await t.test('a gamepad types its lane\'s keys, starts a race on its lane and drives it', async () => {
+    // Two scripted pads in the standard layout; the page reads them
+    // through navigator.getGamepads, as it reads real ones.
+    const page = await openPage('', null, { setUp: () => {
+      const pads = [null, null];
+      window.padReads = 0;
+      Object.defineProperty(navigator, 'getGamepads', {
+        configurable: true,
+        value: () => { window.padReads += 1; return pads.slice(); },
+      });
+      const buttons = () => Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      window.scriptedPad = {
+        plug(index) {
+          pads[index] = { index, id: `scripted ${index}`, connected: true, mapping: 'standard', buttons: buttons(), axes: [0, 0, 0, 0] };
+          window.dispatchEvent(new Event('gamepadconnected'));
+        },
+        pull(index) {
+          pads[index] = null;
+          window.dispatchEvent(new Event('gamepaddisconnected'));
+        },
+        set(index, button, value) {
+          pads[index].buttons[button] = { pressed: value > 0.5, touched: value > 0, value };
+        },
+      };
+    } });
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    // No pad: the page reads none after its first look.
+    const readsAlone = await page.evaluate(() => window.padReads);
+    await pause(300);
+    assert.strictEqual(await page.evaluate(() => window.padReads), readsAlone, 'the page reads pads while there are none');
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => window.tavoPage.framesPresented > 1, { timeout: 30000 });
+
+    // What each button and the trigger types, kept from the program: pad 0
+    // drives the left lane, pad 1 the right one (A: 0, B: 1, X: 2, Y: 3,
+    // the right trigger: 7, Back: 8, Start: 9).
+    await page.evaluate(() => {
+      window.typed = [];
+      window.passKeys = false;
+      const keys = window.tavoKeys;
+      const press = keys.press;
+      const release = keys.release;
+      keys.press = (key) => { window.typed.push(`+${key}`); if (window.passKeys) press(key); };
+      keys.release = (key) => { window.typed.push(`-${key}`); if (window.passKeys) release(key); };
+      window.scriptedPad.plug(0);
+      window.scriptedPad.plug(1);
+    });
+    const steps = [
+      [0, 2, 1, '+q -q'], [0, 2, 0, ''], [0, 0, 1, '+w'], [0, 1, 1, '-w +e'], [0, 0, 0, ''], [0, 1, 0, '-e'],
+      [0, 9, 1, '+l -l'], [0, 9, 0, ''], [0, 3, 1, '+b -b'], [0, 3, 0, ''], [0, 8, 1, '+Escape -Escape'], [0, 8, 0, ''],
+      [1, 2, 1, '+i -i'], [1, 2, 0, ''], [1, 0, 1, '+o'], [1, 0, 0, '-o'], [1, 1, 1, '+p'], [1, 1, 0, '-p'],
+      [1, 9, 1, '+r -r'], [1, 9, 0, ''],
+      // The trigger's steps, each left only a margin past its edge.
+      [0, 7, 0.2, ''], [0, 7, 0.3, '+w'], [0, 7, 0.7, ''], [0, 7, 0.8, '-w +e'], [0, 7, 0.7, ''],
+      [0, 7, 0.5, '-e +w'], [0, 7, 0.22, ''], [0, 7, 0.1, '-w +q -q'], [1, 7, 1, '+p'], [1, 7, 0, '-p +i -i'],
+    ];
+    for (const [pad, button, value, expected] of steps) {
+      const seen = await page.evaluate(async (index, which, v) => {
+        window.typed = [];
+        window.scriptedPad.set(index, which, v);
+        // Three display frames: the pads are read once a frame.
+        for (let i = 0; i < 3; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+        return window.typed.join(' ');
+      }, pad, button, value);
+      assert.strictEqual(seen, expected, `pad ${pad}, button ${button} at ${value}`);
+    }
+    // A pad pulled out while its car drives lets the car roll.
+    const pulled = await page.evaluate(async () => {
+      window.typed = [];
+      window.scriptedPad.set(1, 1, 1);
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      window.scriptedPad.pull(1);
+      for (let i = 0; i < 3; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+      return window.typed.join(' ');
+    });
+    assert.strictEqual(pulled, '+p -p +i -i');
+
+    // Start on the first pad: a race on the left lane against the computer;
+    // the trigger held down through the start signal drives the car off
+    // the track in the first curve.
+    await page.evaluate(() => {
+      window.passKeys = true;
+      window.scriptedPad.set(0, 9, 1);
+    });
+    await page.waitForFunction(() => window.typed.includes('+l'), { timeout: 10000, polling: 50 });
+    await page.evaluate(() => {
+      window.scriptedPad.set(0, 9, 0);
+      window.scriptedPad.set(0, 7, 1);
+    });
+    assert.ok(await within(page, 20000, () => window.tavoPage.bells >= 1), 'the pad did not drive the car off');
+    await page.evaluate(() => window.scriptedPad.set(0, 7, 0));
+    // Back in the race and in the menu: the program ends.
+    for (let tries = 0; tries < 60 && !(await page.evaluate(() => window.tavoPage.ended)); ++tries) {
+      await page.evaluate(() => window.scriptedPad.set(0, 8, 1));
+      await pause(100);
+      await page.evaluate(() => window.scriptedPad.set(0, 8, 0));
+      await within(page, 400, () => window.tavoPage.ended);
+    }
+    const s = await status(page);
+    assert.strictEqual(s.exitStatus, 0);
+    assert.ok(s.text.includes('Rennen 1 auf Bahn 1:  links Spieler, rechts Computer'), s.text);
+    // Both pads gone: the page stops reading them.
+    await page.evaluate(() => window.scriptedPad.pull(0));
+    await pause(100);
+    const readsAfter = await page.evaluate(() => window.padReads);
+    await pause(300);
+    assert.strictEqual(await page.evaluate(() => window.padReads), readsAfter, 'the page reads pads after the last went');
     assert.strictEqual(page.failure, undefined);
     await page.close();
   });

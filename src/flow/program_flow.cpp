@@ -190,6 +190,11 @@ int runProgram(int argc, char** argv) {
     }
   }
 
+  // A guest's recording races the host's track or none.
+  if (!sessionTakesTrack(trackHash(section))) {
+    conPrintf("\ntavo: the recording is of another track %c (the host's own)\n", entry.trackDigit);
+    programExit(EXIT_STATUS_FAILURE);
+  }
   raceResultsTrack(entry.trackDigit, section);
   noteSectionChoice(entry.database, entry.sectionKey);
   watchTrackReading();

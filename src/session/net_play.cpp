@@ -49,6 +49,7 @@ struct NetPlay {
   bool host = false;
   const char* version = "";
   char sectionDigit = 0;
+  uint32_t sectionHash = 0;  // the guest's: the host's section
   int16_t delay = 0;
   NetLocalKey localKey = nullptr;
   NetLocalSecond localSecond = nullptr;
@@ -408,6 +409,7 @@ const char* netPlayAwaitSection(char* trackDigit) {
   std::memcpy(text, m.section, m.sectionLength + 1);
   *trackDigit = m.trackDigit;
   play.sectionDigit = m.trackDigit;
+  play.sectionHash = m.sectionHash;
   play.phase = Phase::LayingOut;
   return text;
 }
@@ -435,7 +437,7 @@ void netPlayBeforeRace(int framesPerSecond) {
     play.delay = start.inputDelay;
     // The race's times count as the host's do, and the recording says so.
     setRaceResultsRate(start.rate);
-    recordHostsChoice(play.sectionDigit, start.rate);
+    recordHostsChoice(play.sectionDigit, play.sectionHash, start.rate);
   }
   play.phase = Phase::Racing;
   showConnection();

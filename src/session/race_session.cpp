@@ -466,9 +466,15 @@ void finishRaceSession() {
 
 int64_t sessionFrame() { return session.frame; }
 
-void recordHostsChoice(char trackDigit, int32_t rate) {
+void recordHostsChoice(char trackDigit, uint32_t sectionHash, int32_t rate) {
   recordPromptKeys({static_cast<int16_t>(static_cast<unsigned char>(trackDigit))});
+  recordLine("track " + std::to_string(sectionHash));
   recordLine("pace " + std::to_string(rate));
+}
+
+bool sessionTakesTrack(uint32_t sectionHash) {
+  const RunScript& s = session.feed.script;
+  return session.keys != KeySourceKind::Script || !s.hasTrack || s.trackHash == sectionHash;
 }
 
 void setSessionRealClock(ClockSource source) {

@@ -37,10 +37,14 @@ void finishRaceSession();
 // or another source (tests that record a session without waiting).
 void setSessionRealClock(ClockSource source);
 
-// The track the host chose (as the key that chose it) and the rate its
+// The track the host chose (as the key that chose it, and its section's
+// hash: a replay where that key chooses another track is refused) and the rate its
 // race times count in, into the recording of a guest of a race over the
 // network: its replay races that track and counts the same times.
-void recordHostsChoice(char trackDigit, int32_t rate);
+void recordHostsChoice(char trackDigit, uint32_t sectionHash, int32_t rate);
+// Whether a played script or recording may race the track of this
+// section: one that names its track ("track H") races no other.
+bool sessionTakesTrack(uint32_t sectionHash);
 
 // Frames begun in the race loop so far (0 before the first).
 int64_t sessionFrame();

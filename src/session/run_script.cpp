@@ -141,6 +141,13 @@ bool parseLine(const std::vector<std::string>& t, RunScript& script, std::string
     script.seconds.push_back({value, static_cast<int32_t>(second)});
     return true;
   }
+  if (word == "track") {
+    if (t.size() != 2 || !parseNumber(t[1], 0, UINT32_MAX, value))
+      return what = "track needs the hash of a section (0 to 4294967295)", false;
+    script.hasTrack = true;
+    script.trackHash = static_cast<uint32_t>(value);
+    return true;
+  }
   if (word == "meeting") {
     if (t.size() != 1) return what = "meeting takes nothing after it", false;
     script.meeting = true;

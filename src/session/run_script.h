@@ -45,6 +45,8 @@ struct RunScript {
   int16_t endLane = 0;
   bool logLanes = false;              // print every lane message shown on standard error
   bool meeting = false;               // the races for two players are heats (tavo --meeting)
+  bool hasTrack = false;              // the script is of one track only ("track H")
+  uint32_t trackHash = 0;             // its section's FNV-1a
   std::vector<int16_t> promptKeys;    // keys before the race loop, in order
   std::vector<ScriptKey> keys;        // sorted by frame and lane, written order kept within
   std::vector<ScriptSecond> seconds;  // sorted by frame; for equal frames the last one counts

@@ -133,6 +133,19 @@ TEST(NetRace, TwoProgramsRaceTheRaceOfOneKeyboardAndEachRecordingReplaysIt) {
     EXPECT_EQ(laneLines(played.err), goldenLanes()) << name;
     EXPECT_EQ(closingNotice(played.out), closingNotice(pair.host.out)) << name;
   }
+  // The guest's recording names the host's track: where its digit chooses
+  // another (the host raced a track of its own), the replay is refused.
+  std::string recording = readFile(f.file("guest.rec"));
+  const size_t line = recording.find("\ntrack ");
+  ASSERT_NE(line, std::string::npos) << recording.substr(0, 300);
+  const size_t end = recording.find('\n', line + 1);
+  const unsigned long hash = std::stoul(recording.substr(line + 7, end - line - 7));
+  recording.replace(line + 7, end - line - 7, std::to_string(hash ^ 1));
+  writeFile(f.file("guest.rec"), recording);
+  const ProgramResult other = replay(f, f.file("guest.rec"));
+  EXPECT_EQ(other.status, 1) << other.out;
+  EXPECT_NE(other.out.find("the recording is of another track 1"), std::string::npos) << other.out;
+  EXPECT_TRUE(laneLines(other.err).empty());
 }
 
 std::string relayExecutable() { return std::string(TAVO_BINARY_DIR) + "/tavo-udp-relay"; }

@@ -47,6 +47,13 @@ TEST(RunScript, KeysAreSortedByFrameAndLaneKeepingTheirOrderWithin) {
   EXPECT_EQ(order, "CBDA");
 }
 
+TEST(RunScript, ATrackLineNamesTheSectionsHash) {
+  EXPECT_FALSE(parsed("").hasTrack);
+  const RunScript s = parsed("track 4294967295\n");
+  EXPECT_TRUE(s.hasTrack);
+  EXPECT_EQ(s.trackHash, 4294967295u);
+}
+
 TEST(RunScript, TheVirtualClock) {
   const RunScript plain = parsed("");
   EXPECT_EQ(scriptSecondAt(plain, 0), SCRIPT_START_SECOND);
@@ -98,6 +105,8 @@ TEST(RunScript, ErrorsNameTheLine) {
       {"second 5 2147483648\n", "line 1: second needs a frame and a second"},
       {"log keys\n", "line 1: log knows only: log lanes"},
       {"meeting 2\n", "line 1: meeting takes nothing after it"},
+      {"track 4294967296\n", "line 1: track needs the hash of a section (0 to 4294967295)"},
+      {"track\n", "line 1: track needs the hash of a section (0 to 4294967295)"},
       {"end\n", "line 1: end needs a frame (F or F.L)"},
   };
   for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "platform/win_keys.h"
 #include "platform/win_text.h"
 #include "platform/window.h"
+#include "platform/window_picture.h"
 #include "platform/window_title.h"
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
@@ -146,21 +147,6 @@ void closeByUser() {
   ShowWindow(win.window, SW_HIDE);
 }
 
-// Told in the title too: from Explorer nobody reads the error stream.
-void savePicture() {
-  std::string error;
-  const std::string& folder = pictureFolder();
-  const std::string path = screenSaveNumberedPicture(folder.c_str(), error);
-  if (path.empty()) {
-    std::fprintf(stderr, "\ntavo: cannot save a picture in %s: %s\n",
-                 folder == "." ? "the working directory" : folder.c_str(), error.c_str());
-    setWindowTitleNote("Bild nicht gespeichert: " + error);
-  } else {
-    std::fprintf(stderr, "\ntavo: picture saved as %s\n", path.c_str());
-    setWindowTitleNote("Bild gespeichert: " + path);
-  }
-}
-
 // Alt+Enter: the whole monitor without a frame, and back where it was.
 void toggleFullScreen() {
   const LONG_PTR style = GetWindowLongPtrW(win.window, GWL_STYLE);
@@ -218,7 +204,7 @@ void keyDown(WPARAM key, LPARAM flags) {
     return;
   }
   if (key == VK_F12) {
-    savePicture();
+    saveWindowPicture();
     return;
   }
   if (key == VK_PAUSE) {

@@ -28,6 +28,7 @@
 #include "platform/window_border_text.h"
 #include "platform/window_internal.h"
 #include "platform/window_keys.h"
+#include "platform/window_picture.h"
 #include "platform/window_title.h"
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
@@ -308,21 +309,6 @@ void closeByUser() {
   displayRequestsSent();
 }
 
-// Told in the title too: from a desktop launch nobody reads the error stream.
-void savePicture() {
-  std::string error;
-  const std::string& folder = pictureFolder();
-  const std::string path = screenSaveNumberedPicture(folder.c_str(), error);
-  if (path.empty()) {
-    std::fprintf(stderr, "\ntavo: cannot save a picture in %s: %s\n",
-                 folder == "." ? "the working directory" : folder.c_str(), error.c_str());
-    setWindowTitleNote("Bild nicht gespeichert: " + error);
-  } else {
-    std::fprintf(stderr, "\ntavo: picture saved as %s\n", path.c_str());
-    setWindowTitleNote("Bild gespeichert: " + path);
-  }
-}
-
 // The character a letter key types, 0 for any other key.
 int letterOf(SDL_Keycode sym) { return sym >= SDLK_a && sym <= SDLK_z ? 'a' + (sym - SDLK_a) : 0; }
 
@@ -548,7 +534,7 @@ void windowHandleEvent(const SDL_Event& event) {
         break;
       }
       if (key.sym == SDLK_F12) {
-        savePicture();
+        saveWindowPicture();
         break;
       }
       // Pause did nothing in the program: it pauses it (Space would be

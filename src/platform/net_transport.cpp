@@ -12,6 +12,7 @@ struct Transport {
   ENetHost* host = nullptr;
   ENetPeer* peer = nullptr;
   bool connected = false;
+  int lastRoundTripMs = 0;
 };
 
 Transport net;
@@ -115,7 +116,11 @@ bool netSend(const unsigned char* data, size_t size) {
   return true;
 }
 
-int netRoundTripMs() { return net.peer != nullptr ? static_cast<int>(net.peer->roundTripTime) : 0; }
+// The last one measured stays when the peer has gone.
+int netRoundTripMs() {
+  if (net.peer != nullptr) net.lastRoundTripMs = static_cast<int>(net.peer->roundTripTime);
+  return net.lastRoundTripMs;
+}
 
 std::string netPeerName() {
   if (net.peer == nullptr) return "";

@@ -27,7 +27,8 @@ enum class NetEvent {
 NetEvent netPoll(int timeoutMs, unsigned char* data, size_t capacity, size_t* size);
 // Queues a message for the peer and sends it at once; false without a peer.
 bool netSend(const unsigned char* data, size_t size);
-// The round trip the transport measures, in ms (0 before any).
+// The round trip the transport measures, in ms (0 before any; the last
+// one measured once the peer has gone).
 int netRoundTripMs();
 // The peer as "address:port" (empty without one).
 std::string netPeerName();

@@ -16,6 +16,7 @@
   const canvas = document.getElementById('canvas');
   const screenArea = document.getElementById('screen');
   const stateText = document.getElementById('state');
+  const transcript = document.getElementById('transcript-text');
   const context = canvas.getContext('2d', { alpha: false });
 
   const KEY_QUEUE_MAX = 64;
@@ -243,6 +244,7 @@
         if (!page.active) return;
         status.text += text;
         document.dispatchEvent(new Event('tavo-text'));
+        transcript.append(text);  // the run's text, selectable beside the canvas
       },
       textShown() {
         page.textShownLength = status.text.length;
@@ -430,6 +432,7 @@
     status.ended = false;
     status.exitStatus = null;
     status.text = '';
+    transcript.textContent = '';
     status.framesPresented = 0;
     status.keysTaken = 0;
     status.output = '';
@@ -633,6 +636,36 @@
     canvas.focus();
     start();
   });
+
+  // The screen and the pace, chosen on the page: they go into the address
+  // (?args=), so that a reload and a link keep them, and the program starts
+  // again with them.
+  const SCREEN_LETTERS = ['v', 'c', 'h'];
+  const screenChoice = document.getElementById('screen-choice');
+  const paceChoice = document.getElementById('pace');
+  function showChoices() {
+    const args = optionsFromUrl().args;
+    screenChoice.value = args.find((a) => SCREEN_LETTERS.includes(a.toLowerCase()) && a.toLowerCase() !== 'v') || '';
+    const fps = args.find((a) => a.startsWith('--fps='));
+    paceChoice.value = fps && [...paceChoice.options].some((o) => o.value === fps.slice(6)) ? fps.slice(6) : '';
+  }
+  function choose() {
+    if (racing() && !window.confirm('The new choice ends the race that is running. Start again?')) {
+      showChoices();
+      return;
+    }
+    const params = new URLSearchParams(window.location.search);
+    const args = optionsFromUrl().args.filter((a) => !SCREEN_LETTERS.includes(a.toLowerCase()) && !a.startsWith('--fps'));
+    if (screenChoice.value !== '') args.push(screenChoice.value);
+    if (paceChoice.value !== '') args.push(`--fps=${paceChoice.value}`);
+    if (args.length > 0) params.set('args', args.join(' ')); else params.delete('args');
+    const query = params.toString();
+    history.replaceState(null, '', window.location.pathname + (query ? `?${query}` : ''));
+    start();
+  }
+  showChoices();
+  screenChoice.addEventListener('change', choose);
+  paceChoice.addEventListener('change', choose);
 
   userDatabase = keptOwnTracks();
 

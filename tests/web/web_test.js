@@ -325,6 +325,8 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     assert.ok(s.text.includes('Welche Bahn (1-9) ? 1\n'), 'the prompt echoes the chosen track only');
     assert.ok(s.text.includes('Bahn 1:  Rundkurs'), s.text);
     assert.ok(s.text.includes('Gute Fahrt!'), s.text);
+    // The run's text beside the canvas, to select and copy.
+    assert.strictEqual(await page.$eval('#transcript-text', (e) => e.textContent), s.text);
     // The report on the text screen.
     const report = await canvasRgba(page);
     assert.strictEqual(firstDifference(report.data, textScreenRgba(s.text).rgba, report.width), null);
@@ -751,6 +753,36 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
       }, k);
       assert.strictEqual(taken, k.taken, `${k.alt ? 'Alt+' : ''}${k.ctrl ? 'Ctrl+' : ''}${k.key}`);
     }
+    await page.close();
+  });
+
+  await t.test('the screen and the pace are chosen on the page', async () => {
+    const page = await openPage('');
+    // A choice made while the plan is shown asks first; the test says yes.
+    const asked = [];
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.message());
+      dialog.accept();
+    });
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    const choices = [
+      { select: '#screen-choice', value: 'h', args: 'h', mode: [720, 348] },
+      { select: '#pace', value: '50', args: 'h --fps=50', mode: [720, 348] },
+      { select: '#screen-choice', value: 'c', args: 'c --fps=50', mode: [640, 200] },
+      { select: '#screen-choice', value: '', args: '--fps=50', mode: [640, 480] },
+    ];
+    for (const [i, c] of choices.entries()) {
+      await page.select(c.select, c.value);
+      await page.waitForFunction((runs) => window.tavoPage.runs === runs && window.tavoPage.text.includes('Welche Bahn'),
+        { timeout: 30000 }, i + 2);
+      assert.strictEqual(new URL(page.url()).searchParams.get('args'), c.args);
+      await page.keyboard.press('1');
+      await page.waitForFunction((w, h) => {
+        const canvas = document.getElementById('canvas');
+        return canvas.width === w && canvas.height === h;
+      }, { timeout: 30000 }, ...c.mode);
+    }
+    assert.strictEqual(asked.length, choices.length - 1, asked.join('\n'));
     await page.close();
   });
 

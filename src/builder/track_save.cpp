@@ -44,14 +44,18 @@ std::string databaseWithDraft(const std::string& file, const TrackDraft& draft, 
 
 bool saveDraft(const char* path, const TrackDraft& draft, char digit, std::string& error) {
   std::string file;
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    std::ostringstream all;
-    all << in.rdbuf();
-    file = all.str();
-  } else if (errno != ENOENT) {
-    error = std::string(path) + ": " + std::strerror(errno);
-    return false;
+  {
+    // Closed before the new file takes its name: Windows replaces no file
+    // that is still open.
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+      std::ostringstream all;
+      all << in.rdbuf();
+      file = all.str();
+    } else if (errno != ENOENT) {
+      error = std::string(path) + ": " + std::strerror(errno);
+      return false;
+    }
   }
   ReplacingFile out;
   const std::string bytes = databaseWithDraft(file, draft, digit);

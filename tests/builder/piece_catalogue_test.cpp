@@ -8,7 +8,7 @@
 #include <string>
 
 #include "builder/draft_figures.h"
-#include "program_run.h"
+#include "test_files.h"
 
 namespace {
 

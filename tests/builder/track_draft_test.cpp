@@ -9,8 +9,8 @@
 #include <string>
 
 #include "builder/draft_figures.h"
-#include "program_run.h"
 #include "support/text_database.h"
+#include "test_files.h"
 #include "track/track_section.h"
 
 namespace {

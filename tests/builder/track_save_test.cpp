@@ -4,29 +4,17 @@
 #include "builder/track_save.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
-
-#include <cstring>
 #include <string>
 
 #include "builder/draft_figures.h"
 #include "builder/track_draft.h"
-#include "program_run.h"
+#include "edit_cases.h"
 #include "support/console.h"
 #include "support/text_database.h"
 #include "track/track_section.h"
 
 namespace {
-
-TrackDraft smallDraft() {
-  TrackDraft draft = emptyDraft();
-  std::strcpy(draft.name, "Neu");
-  draft.partCount = 1;
-  draft.parts[0] = DraftPart{'M', 500, 'N', 1, 'L', 0};
-  return draft;
-}
 
 TEST(TrackSave, TheTracksSectionTakesItsPlaceAndTheRestStays) {
   const std::string mine = sectionFileText(smallDraft(), '5');
@@ -64,27 +52,6 @@ TEST(TrackSave, TheSavedFileLoadsBackIntoTheDraft) {
   EXPECT_TRUE(draftsEqual(read, first));
   ASSERT_TRUE(draftFromSection(findTrackSection(database, '4'), &read));
   EXPECT_EQ(read.parts[0].lengthOrRef, 700);
-}
-
-TEST(TrackSave, AFailedSaveLeavesTheFileAsItWas) {
-  const std::string path = testing::TempDir() + "full-disk.gb1";
-  writeFile(path, "@Tr1\r\neins\r\n");
-  // A file-size limit fails the writes as a full disk would, also for root.
-  rlimit before{};
-  getrlimit(RLIMIT_FSIZE, &before);
-  void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  std::string error;
-  const bool saved = saveDraft(path.c_str(), smallDraft(), '1', error);
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
-  EXPECT_FALSE(saved);
-  EXPECT_NE(error.find("full-disk.gb1"), std::string::npos) << error;
-  EXPECT_EQ(readFile(path), "@Tr1\r\neins\r\n");
-  std::string notAFolder = path + "/mine.gb1";
-  EXPECT_FALSE(saveDraft(notAFolder.c_str(), smallDraft(), '1', error));
 }
 
 // The draft is read and laid out with the game's reader, whose dots and

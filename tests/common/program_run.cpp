@@ -13,27 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
 std::string builtExecutable() { return std::string(TAVO_BINARY_DIR) + "/tavo"; }
-std::string shippedDatabase() { return std::string(TAVO_SOURCE_DIR) + "/data/TAVO.GB1"; }
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
 
 std::string commandOutput(const std::string& command, int* status) {
   std::string out;
@@ -51,10 +35,6 @@ std::string commandOutput(const std::string& command, int* status) {
 }
 
 bool haveTool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null").c_str()) == 0; }
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 void childFails(const char* what) {
   std::string message = std::string("test child: ") + what + ": " + std::strerror(errno) + "\n";

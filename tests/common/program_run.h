@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_files.h"
+
 enum class StandardInput { Text, Closed, DevNull };
 
 struct ProgramRun {
@@ -75,7 +77,3 @@ std::string commandOutput(const std::string& command, int* status = nullptr);
 bool haveTool(const std::string& name);
 
 std::string builtExecutable();
-std::string shippedDatabase();
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-bool endsWith(const std::string& text, const std::string& tail);

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "test_environment.h"
+
 namespace {
 
 TEST(RealTimeWaits, OnlyAWholeNumberUpToTheRealWaitShortensIt) {

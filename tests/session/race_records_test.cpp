@@ -1,47 +1,19 @@
 // The records kept between runs: the file's format, what a run adds and
 // announces, a damaged or foreign file set aside without losing what can
-// be read, and runs side by side that lose nothing.
+// be read (runs side by side: race_records_processes_test.cpp).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/data_file.h"
+#include "records_fixture.h"
 #include "session/race_records.h"
 #include "temp_folder.h"
 
 namespace {
-
-constexpr int32_t RATE = 25;
-constexpr uint32_t HASH = 0x92f103a5u;
-
-// A race on whose lanes the cars crossed the counting point every `lap`
-// frames from frame 90 (the start signal in frame 75), `laps` times.
-RaceOfTheRun raceOf(bool computer0, int laps0, int32_t lap0, bool computer1, int laps1, int32_t lap1) {
-  RaceOfTheRun r;
-  r.startFrame = 75;
-  const bool computer[2] = {computer0, computer1};
-  const int laps[2] = {laps0, laps1};
-  const int32_t lap[2] = {lap0, lap1};
-  for (int lane = 0; lane < 2; ++lane) {
-    r.lanes[lane].computer = computer[lane];
-    for (int k = 0; k <= laps[lane]; ++k) r.lanes[lane].crossings.push_back(90 + k * lap[lane]);
-    if (laps[lane] == 10 && r.winner < 0) {
-      r.winner = static_cast<int16_t>(lane);
-      r.finished = true;
-    }
-  }
-  return r;
-}
 
 TEST(RecordsFile, ReadsWhatItWrites) {
   std::vector<TrackRecord> table = {{'3', 0xdeadbeefu, 1, 25, 6280, -1}, {'1', HASH, 0, 40, 4000, 41000}};
@@ -157,22 +129,6 @@ TEST(RecordsMerge, FramesBecomeMillisecondsRoundedToTheNearest) {
   }
 }
 
-class RecordsFolder : public testing::Test {
- protected:
-  TempFolder temp{"tavo-records-"};
-  std::string folder = temp.path + "/data/tavo";
-  std::string file = folder + "/records.txt";
-
-  std::string keep(const std::vector<RaceOfTheRun>& races, char digit = '1') {
-    return keepRaceRecords(folder, races, digit, HASH, RATE);
-  }
-  std::vector<TrackRecord> stored() {
-    std::vector<TrackRecord> table;
-    EXPECT_EQ(parseRecords(readWholeFile(file), table), RecordsText::Good) << readWholeFile(file);
-    return table;
-  }
-};
-
 TEST_F(RecordsFolder, ARunWithoutPlayersLapsLeavesEverythingAsItIs) {
   EXPECT_EQ(keep({raceOf(true, 10, 100, false, 0, 1)}), "");
   EXPECT_FALSE(std::filesystem::exists(temp.path + "/data")) << "not even the folder is made";
@@ -254,68 +210,6 @@ TEST_F(RecordsFolder, AForeignFileOrAFolderInItsPlaceIsSetAside) {
   EXPECT_EQ(stored().size(), 1u);
 }
 
-TEST_F(RecordsFolder, RunsSideBySideLoseNoRecord) {
-  constexpr int RUNS = 6;
-  std::vector<pid_t> children;
-  for (int i = 0; i < RUNS; ++i) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // Each run has a record of a track of its own; they all end at once.
-      keep({raceOf(false, 10, 150 + i, true, 9, 150)}, static_cast<char>('1' + i));
-      _exit(0);
-    }
-    children.push_back(child);
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  const std::vector<TrackRecord> table = stored();
-  ASSERT_EQ(table.size(), static_cast<size_t>(RUNS));
-  for (int i = 0; i < RUNS; ++i) {
-    EXPECT_EQ(table[i].trackDigit, '1' + i);
-    EXPECT_EQ(table[i].bestLapMs, (150 + i) * 40);
-  }
-}
-
-TEST_F(RecordsFolder, ALockHeldForGoodGivesUpAndLeavesTheFile) {
-  ASSERT_EQ(keep({raceOf(false, 1, 200, true, 0, 1)}).empty(), false);
-  const std::string before = readWholeFile(file);
-  std::string error;
-  const int held = lockFile(folder + "/records.lock", 0, error);
-  ASSERT_GE(held, 0) << error;
-  // The real wait once, and the wait the tests may shorten it to.
-  struct Case {
-    const char* wait;  // TAVO_RECORDS_LOCK_WAIT_MS, nullptr: unset
-    double atLeast, below;
-  } cases[] = {{nullptr, RECORDS_LOCK_WAIT_MS / 1000.0, 60}, {"100", 0.1, RECORDS_LOCK_WAIT_MS / 1000.0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.wait != nullptr ? c.wait : "the real wait");
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (c.wait != nullptr)
-        setenv("TAVO_RECORDS_LOCK_WAIT_MS", c.wait, 1);
-      else
-        unsetenv("TAVO_RECORDS_LOCK_WAIT_MS");
-      // Another program: the lock is per open file, so the child opens its own.
-      const std::string notice = keep({raceOf(false, 1, 100, true, 0, 1)});
-      _exit(notice.empty() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no record announced without the lock";
-    EXPECT_GE(waited.count(), c.atLeast);
-    EXPECT_LT(waited.count(), c.below);
-    EXPECT_EQ(readWholeFile(file), before);
-  }
-  unlockFile(held);
-}
-
 // A records file a player keeps elsewhere behind a link (as dotfile
 // managers do) or saved by an editor with CR LF line ends is still ours:
 // its records count, and the link still leads to the file afterwards.
@@ -325,7 +219,13 @@ TEST_F(RecordsFolder, ALinkedFileOrOneWithCrLfIsRead) {
     bool linked;
     const char* lineEnd;
   };
-  const Case cases[] = {{"behind a link", true, "\n"}, {"CR LF", false, "\r\n"}, {"both", true, "\r\n"}};
+  const Case cases[] = {
+      {"CR LF", false, "\r\n"},
+#ifndef _WIN32  // Windows's runtime knows no symbolic links (the platform takes none for a file)
+      {"behind a link", true, "\n"},
+      {"both", true, "\r\n"},
+#endif
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(temp.path + "/data");
@@ -369,50 +269,9 @@ TEST_F(RecordsFolder, TemporaryFilesOfKilledRunsAreCleanedUp) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(stored().size(), 1u);
   std::vector<std::string> left;
-  for (const auto& item : std::filesystem::directory_iterator(folder)) left.push_back(item.path().filename());
+  for (const auto& item : std::filesystem::directory_iterator(folder)) left.push_back(item.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"records.lock", "records.txt", "records.txt.partial-notes"}));
-}
-
-// A link where the lock belongs is not followed: nothing is created
-// outside the folder.
-TEST_F(RecordsFolder, ALinkInThePlaceOfTheLockIsNotFollowed) {
-  std::string error;
-  ASSERT_TRUE(makeFolders(folder, error)) << error;
-  std::filesystem::create_directory(temp.path + "/elsewhere");
-  const std::string outside = temp.path + "/elsewhere/lock";
-  std::filesystem::create_symlink(outside, folder + "/records.lock");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(keep({raceOf(false, 1, 200, true, 0, 1)}), "");
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(std::filesystem::exists(outside)) << "created through the link";
-  EXPECT_NE(err.find(folder + "/records.lock is a symbolic link"), std::string::npos) << err;
-  EXPECT_FALSE(std::filesystem::exists(file));
-}
-
-// A damaged file on a full disk: the new file cannot be written, and the
-// damaged one stays where it was, with the records it holds for the next run.
-TEST_F(RecordsFolder, ADamagedFileStaysWhenTheNewOneCannotBeWritten) {
-  std::string error;
-  ASSERT_TRUE(makeFolders(folder, error)) << error;
-  const std::string damaged = "tavo records 1\nTr5 00000007 lane 1 fps 25 lap 9000 race 95000\nTr5 0000garbage\n";
-  temp.write("data/tavo/records.txt", damaged);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // A file-size limit fails the write as a full disk does.
-    signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit = {16, 16};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(keep({raceOf(false, 1, 200, true, 0, 1)}).empty() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a record announced that was not kept";
-  EXPECT_EQ(readWholeFile(file), damaged);
-  EXPECT_FALSE(std::filesystem::exists(file + ".damaged-1"));
-  for (const auto& item : std::filesystem::directory_iterator(folder))
-    EXPECT_EQ(item.path().filename().string().find(".partial"), std::string::npos) << item.path();
 }
 
 }  // namespace

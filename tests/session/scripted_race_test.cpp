@@ -18,6 +18,7 @@
 #include "session/run_script.h"
 #include "support/key_input.h"
 #include "temp_folder.h"
+#include "test_environment.h"
 
 namespace {
 
@@ -327,9 +328,9 @@ void keepTitleAtTheStart(const LaneMessageRecord& m) {
 
 TEST_F(ScriptedRace, TheTitleShowsTheRecordToBeat) {
   TempFolder folder("tavo-records-title-");
-  const char* before = std::getenv("XDG_DATA_HOME");
+  const char* before = std::getenv(USER_DATA_VARIABLE);
   const std::string saved = before != nullptr ? before : "";
-  setenv("XDG_DATA_HOME", folder.path.c_str(), 1);
+  setenv(USER_DATA_VARIABLE, folder.path.c_str(), 1);
   char line[96];
   std::snprintf(line, sizeof line, "tavo records 1\nTr1 %08x lane 0 fps 60 lap 99990 race -\n",
                 static_cast<unsigned>(trackHash(OVAL_SECTION)));
@@ -358,9 +359,9 @@ TEST_F(ScriptedRace, TheTitleShowsTheRecordToBeat) {
   EXPECT_EQ(recordsToBeatText(both), "") << "a run that keeps no records shows none";
   EXPECT_EQ(readWholeFile(folder.path + "/tavo/records.txt"), line) << "the file is only read";
   if (before != nullptr)
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    setenv(USER_DATA_VARIABLE, saved.c_str(), 1);
   else
-    unsetenv("XDG_DATA_HOME");
+    unsetenv(USER_DATA_VARIABLE);
 }
 
 // Esc gives the race up: no winner, and the next race is the second.

@@ -1,6 +1,10 @@
 // The path of a file in the program's directory, from the program's own path.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <string>
 
@@ -12,10 +16,14 @@ namespace {
 // The directory of the running executable, separator included.
 std::string executableFolder() {
   char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+#ifdef _WIN32
+  const long length = static_cast<long>(GetModuleFileNameA(nullptr, path, sizeof path));
+#else
+  const long length = static_cast<long>(readlink("/proc/self/exe", path, sizeof path - 1));
+#endif
   if (length <= 0) return "";
   std::string whole(path, static_cast<size_t>(length));
-  return whole.substr(0, whole.rfind('/') + 1);
+  return whole.substr(0, whole.find_last_of("/\\") + 1);
 }
 
 struct PathCase {

@@ -1,17 +1,17 @@
 // A file written whole or not at all: the earlier file at the path stays
-// until the new one is complete, a link keeps pointing where it did, a
-// device is written in place, and a name that is taken is never replaced
-// when that is asked for.
+// until the new one is complete and a name that is taken is never replaced
+// when that is asked for (links, devices and permissions:
+// replacing_file_links_test.cpp).
 #include "support/replacing_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "support/system_compat.h"
 #include "temp_folder.h"
 
 namespace {
@@ -24,7 +24,6 @@ bool exists(const std::string& path) {
 TEST(ReplacingFile, TheEarlierFileStaysUntilTheNewOneIsComplete) {
   TempFolder folder("tavo-replace-");
   const std::string path = folder.write("rec.txt", "earlier");
-  chmod(path.c_str(), 0600);
   ReplacingFile file;
   ASSERT_TRUE(replacingFileOpen(file, path.c_str(), false)) << replacingFileReason(file);
   EXPECT_EQ(file.temporary, path + ".partial");
@@ -35,9 +34,6 @@ TEST(ReplacingFile, TheEarlierFileStaysUntilTheNewOneIsComplete) {
   ASSERT_TRUE(replacingFileCommit(file)) << replacingFileReason(file);
   EXPECT_EQ(readWholeFile(path), "new lines\n");
   EXPECT_FALSE(exists(path + ".partial"));
-  struct stat s;
-  ASSERT_EQ(stat(path.c_str(), &s), 0);
-  EXPECT_EQ(s.st_mode & 0777, 0600u) << "the permissions of the file it replaced";
 }
 
 TEST(ReplacingFile, AbandonedLeavesTheEarlierFileAndNoTrace) {
@@ -60,34 +56,6 @@ TEST(ReplacingFile, ATemporaryNameLeftByAKilledRunIsKept) {
   EXPECT_EQ(file.temporary, path + ".partial-2");
   ASSERT_TRUE(replacingFileCommit(file));
   EXPECT_EQ(readWholeFile(path + ".partial"), "what a killed run left");
-}
-
-TEST(ReplacingFile, ALinkKeepsPointingAtItsTargetWhichGetsTheContents) {
-  TempFolder folder("tavo-replace-");
-  std::filesystem::create_directory(folder.path + "/real");
-  const std::string target = folder.write("real/rec.txt", "earlier");
-  const std::string link = folder.path + "/rec.txt";
-  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-  ReplacingFile file;
-  ASSERT_TRUE(replacingFileOpen(file, link.c_str(), false));
-  ASSERT_TRUE(replacingFileWrite(file, std::string("new")));
-  ASSERT_TRUE(replacingFileCommit(file));
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(readWholeFile(target), "new");
-}
-
-TEST(ReplacingFile, ADeviceIsWrittenInPlaceAndItsFailureTold) {
-  struct stat full;
-  if (stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full here";
-  ReplacingFile file;
-  ASSERT_TRUE(replacingFileOpen(file, "/dev/full", false));
-  EXPECT_TRUE(file.temporary.empty());
-  EXPECT_FALSE(replacingFileWrite(file, std::string("bytes")));
-  EXPECT_EQ(file.error, ENOSPC);
-  EXPECT_EQ(replacingFileReason(file), "/dev/full: No space left on device");
-  EXPECT_FALSE(replacingFileCommit(file));
-  ASSERT_EQ(stat("/dev/full", &full), 0);
-  EXPECT_TRUE(S_ISCHR(full.st_mode));
 }
 
 TEST(ReplacingFile, ATakenNameIsNeverReplacedWhenAskedSo) {

@@ -1,4 +1,5 @@
-// A fresh folder under /tmp (Windows: its temporary folder) for files a test writes, removed with its
+// A fresh folder for files a test writes (under /tmp; on Windows in the
+// working directory, the test's build folder), removed with its
 // contents when the test ends.
 #pragma once
 

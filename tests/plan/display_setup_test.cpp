@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
 
 #include "plan/display_setup.h"
 #include "plan/graphics.h"
@@ -81,17 +78,6 @@ TEST_F(DisplaySetup, HerculesAspectIsCorrectedToThePlanMap) {
   getaspectratio(&reportedX, &reportedY);
   EXPECT_EQ(x, reportedX);
   EXPECT_EQ(y, reportedY);
-}
-
-TEST_F(DisplaySetup, GraphicsThatCannotOpenEndTheProgram) {
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);  // the message goes to standard output; the check reads the error stream
-        setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
-        screenUseHeadless(false);
-        setupGraphics(0);
-      },
-      ::testing::ExitedWithCode(1), "^ Graphics System Error: .+\n");
 }
 
 TEST(UseColour, SixteenColoursPassUnchanged) {

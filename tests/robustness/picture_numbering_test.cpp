@@ -1,7 +1,6 @@
 // Pictures saved with F12 get the first free number and never replace a
-// file that is there, not even through a link someone left in its place.
+// file that is there (a link in its place: picture_link_test.cpp).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "plan/display_setup.h"
 #include "raster/screen.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,20 +27,18 @@ void put(const fs::path& path, const std::string& text) { std::ofstream(path, st
 
 class NumberedPicture : public testing::Test {
  protected:
+  TempFolder folder{"tavo-pictures-"};
   fs::path dir;
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavo-pictures-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = folder.path;
     screenUseHeadless(true);
     setupGraphics('v');
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string save() {
     std::string error;
-    std::string path = screenSaveNumberedPicture(dir.c_str(), error);
+    std::string path = screenSaveNumberedPicture(dir.string().c_str(), error);
     EXPECT_EQ(path.empty(), !error.empty()) << error;
     return path;
   }
@@ -48,15 +46,13 @@ class NumberedPicture : public testing::Test {
 
 TEST_F(NumberedPicture, SkipsEveryNameThatIsTakenAndReplacesNothing) {
   put(dir / "tavo-0001.png", "first picture");
-  fs::create_symlink(dir / "victim", dir / "tavo-0002.png");  // points nowhere yet
   put(dir / "tavo-0003.png", "third picture");
 
-  EXPECT_EQ(save(), (dir / "tavo-0004.png").string());
-  EXPECT_EQ(save(), (dir / "tavo-0005.png").string());
+  EXPECT_EQ(save(), (dir / "tavo-0002.png").generic_string());
+  EXPECT_EQ(save(), (dir / "tavo-0004.png").generic_string());
 
   EXPECT_EQ(contents(dir / "tavo-0001.png"), "first picture");
   EXPECT_EQ(contents(dir / "tavo-0003.png"), "third picture");
-  EXPECT_FALSE(fs::exists(dir / "victim")) << "a picture was written through the link";
   EXPECT_EQ(contents(dir / "tavo-0004.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
@@ -67,7 +63,7 @@ TEST_F(NumberedPicture, AllNumbersTakenGivesAMessageAndKeepsThemAll) {
     put(dir / name, "");
   }
   std::string error;
-  EXPECT_EQ(screenSaveNumberedPicture(dir.c_str(), error), "");
+  EXPECT_EQ(screenSaveNumberedPicture(dir.string().c_str(), error), "");
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(fs::file_size(dir / "tavo-9999.png"), 0u);
 }

@@ -29,8 +29,9 @@ failed=0
 # NAME ADAPTER [OPTION]: the cases of tests/session/golden_runs_test.cpp.
 while read -r name adapter option; do
   script="tests/session/golden/$name.script"
-  # The picture's path as Wine sees it (Z: is the root).
-  wine "$exe" --headless --script "$script" --screenshot "Z:$work/win.png" "$adapter" $option </dev/null \
+  # The picture's path as Wine sees it (Z: is the root), with a letter
+  # beyond ASCII as user folders have them.
+  wine "$exe" --headless --script "$script" --screenshot "Z:$work/bild-ü.png" "$adapter" $option </dev/null \
     >"$work/win.out" 2>"$work/win.err"
   status=$?
   verdict=""
@@ -46,7 +47,7 @@ while read -r name adapter option; do
     "$native" --headless --script "$script" --screenshot "$work/native.png" "$adapter" $option </dev/null \
       >"$work/native.out" 2>"$work/native.err"
     if command -v compare >/dev/null; then
-      pixels=$(compare -metric AE "$work/win.png" "$work/native.png" null: 2>&1)
+      pixels=$(compare -metric AE "$work/bild-ü.png" "$work/native.png" null: 2>&1)
       if [ "$pixels" != 0 ]; then
         verdict="$verdict; the picture differs from $native's ($pixels pixels)"
         failed=1

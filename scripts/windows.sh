@@ -46,7 +46,11 @@ echo "=== $build/$name.zip ==="
 
 [ "$mode" = test ] || exit 0
 echo "=== the unit suite under Wine ==="
-ctest --test-dir "$build" --output-on-failure -j"${TAVO_JOBS:-$(nproc)}"
+# Under load Wine now and then fails to start a test's process at all (the
+# case ends at once, before its first line); such a case gets one more
+# start. Every case also runs natively above without a second chance, so a
+# fault of the code itself still fails there.
+ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 -j"${TAVO_JOBS:-$(nproc)}"
 echo "=== scripted races under Wine against the native program ==="
 tests/windows/scripted_races.sh "$build/stage/$name/tavo.exe"
 echo "=== the window under Wine on a virtual display ==="

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/window_title.h"
+
 namespace {
 
 struct Pause {
@@ -34,5 +36,13 @@ void pauseEnd() {
 }
 
 bool pauseRunning() { return pause.running; }
+
+void pauseToggle() {
+  if (pause.running)
+    pauseEnd();
+  else
+    pauseBegin();
+  setWindowTitleNote(pause.running ? "Pause" : "");
+}
 
 int64_t pausedNanoseconds() { return pause.pastNs + (pause.running ? nowNs() - pause.startedNs : 0); }

@@ -12,5 +12,9 @@ void pauseBegin();
 void pauseEnd();
 bool pauseRunning();
 
+// The pause key of a window: starts a pause or ends the one that runs, and
+// the window's title says "Pause" while it runs.
+void pauseToggle();
+
 // The time the program has stood paused so far, the running pause included.
 int64_t pausedNanoseconds();

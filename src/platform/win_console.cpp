@@ -191,7 +191,7 @@ void writeConverted(const char* text, size_t length) { writeText(text, length, f
 
 // A track file's text: in a console window its control codes show as
 // glyphs; elsewhere the bytes stay as they are.
-void writeOutside(const char* text, size_t length) { writeText(text, length, true); }
+void winConsoleWriteOutside(const char* text, size_t length) { writeText(text, length, true); }
 
 void windowsKeyPoll(int mayWait) {
   if (inIsConsole()) {
@@ -255,7 +255,7 @@ int windowsOutputError() { return con.outputError; }
 
 constexpr ConsoleDriver WINDOWS_CONSOLE = {
     .write = writeConverted,
-    .writeOutside = writeOutside,
+    .writeOutside = winConsoleWriteOutside,
     .clearScreen = windowsClearScreen,
     .clearToEndOfLine = windowsClearToEndOfLine,
     .writeErrorLine = windowsWriteErrorLine,

@@ -171,14 +171,6 @@ void toggleFullScreen() {
   InvalidateRect(win.window, nullptr, FALSE);
 }
 
-void togglePause() {
-  if (pauseRunning())
-    pauseEnd();
-  else
-    pauseBegin();
-  setWindowTitleNote(pauseRunning() ? "Pause" : "");
-}
-
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 int letterOf(WPARAM key) { return key >= 'A' && key <= 'Z' ? static_cast<int>('a' + (key - 'A')) : 0; }
@@ -208,7 +200,7 @@ void keyDown(WPARAM key, LPARAM flags) {
     return;
   }
   if (key == VK_PAUSE) {
-    togglePause();
+    pauseToggle();
     return;
   }
   keyQueuePushDos(dosKeyFor(keyPressOfVirtualKey(static_cast<WORD>(key), held(VK_CONTROL), alt)));
@@ -284,7 +276,7 @@ void waitWhilePaused() {
   }
 }
 
-void ringBell() { MessageBeep(MB_OK); }
+void winWindowBell() { MessageBeep(MB_OK); }
 
 int automaticScale() {
   RECT work = {};
@@ -350,7 +342,7 @@ bool windowOpen(std::string& error) {
   ShowWindow(win.window, SW_SHOW);
   SetForegroundWindow(win.window);
   setKeySource(windowKeyPoll);
-  setBellHook(ringBell);
+  setBellHook(winWindowBell);
   present();
   // After the first picture: the player sees the window sooner.
   winGamepadsOpen();

@@ -374,14 +374,6 @@ void windowKeyPoll(int mayWait) {
   }
 }
 
-void togglePause() {
-  if (pauseRunning())
-    pauseEnd();
-  else
-    pauseBegin();
-  setWindowTitleNote(pauseRunning() ? "Pause" : "");
-}
-
 // The frame waits while the player has paused; the window is still redrawn
 // and can be closed, which ends the pause.
 void waitWhilePaused() {
@@ -540,7 +532,7 @@ void windowHandleEvent(const SDL_Event& event) {
       // Pause did nothing in the program: it pauses it (Space would be
       // handier, but the track builder types blanks in its names).
       if (key.sym == SDLK_PAUSE) {
-        togglePause();
+        pauseToggle();
         break;
       }
       keyQueuePushDos(dosKeyForKeyDown(key.sym, key.mod));

@@ -36,7 +36,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
   export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/tavo-emscripten"
 fi
-launcher=()
+# Said every time: a build folder configured where ccache was keeps asking
+# for it after it has gone.
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=)
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build build-web -j"$(nproc)"

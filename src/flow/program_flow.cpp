@@ -137,7 +137,7 @@ const char* chooseTrack() {
 
 }  // namespace
 
-const char* const CLOSING_NOTICE_TEXT = "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\x81r Linux. Gute Fahrt!";
+const char* const CLOSING_NOTICE_TEXT = "\ntavo - Modell-Autorennbahn 1:32, ein freier Nachbau. Gute Fahrt!";
 
 void setBeforeGraphicsClose(void (*hook)()) { entry.beforeGraphicsClose = hook; }
 

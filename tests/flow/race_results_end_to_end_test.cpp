@@ -15,7 +15,7 @@
 namespace {
 
 const std::string SEPARATOR = "\n" + std::string(52, '-');
-const std::string MAKERS_NOTICE = "\ntavo - Modell-Autorennbahn 1:32, Nachbau f\xC3\xBCr Linux. Gute Fahrt!";
+const std::string MAKERS_NOTICE = "\ntavo - Modell-Autorennbahn 1:32, ein freier Nachbau. Gute Fahrt!";
 
 ProgramResult runScript(const TempFolder& folder, const std::string& script,
                         const std::vector<std::string>& options = {}) {

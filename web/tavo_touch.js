@@ -14,31 +14,24 @@
   const keys = window.tavoKeys;
   if (!keys) return;
 
-  // Each side, top to bottom: two menu keys, then fast, slow and brake, so
-  // that sliding a thumb up asks for more.
+  // One lane's side, top to bottom: two menu keys, then fast, slow and
+  // brake, so that sliding a thumb up asks for more.
+  function side(id, lane, menu, levels) {
+    const [fast, slow, brake] = levels;
+    return {
+      id,
+      label: `${lane} lane`,
+      buttons: [
+        ...menu.map(([key, name, hint]) => ({ key, name, hint, menu: true })),
+        { key: fast, name: fast.toUpperCase(), hint: 'fast' },
+        { key: slow, name: slow.toUpperCase(), hint: 'slow' },
+        { key: brake, name: brake.toUpperCase(), hint: 'off / brake' },
+      ],
+    };
+  }
   const SIDES = [
-    {
-      id: 'pad-left',
-      label: 'left lane',
-      buttons: [
-        { key: 'l', name: 'L', hint: 'race on the left', menu: true },
-        { key: 'Escape', name: 'Esc', hint: 'menu / end', menu: true },
-        { key: 'e', name: 'E', hint: 'fast' },
-        { key: 'w', name: 'W', hint: 'slow' },
-        { key: 'q', name: 'Q', hint: 'off / brake' },
-      ],
-    },
-    {
-      id: 'pad-right',
-      label: 'right lane',
-      buttons: [
-        { key: 'r', name: 'R', hint: 'race on the right', menu: true },
-        { key: 'b', name: 'B', hint: 'two players', menu: true },
-        { key: 'p', name: 'P', hint: 'fast' },
-        { key: 'o', name: 'O', hint: 'slow' },
-        { key: 'i', name: 'I', hint: 'off / brake' },
-      ],
-    },
+    side('pad-left', 'left', [['l', 'L', 'race on the left'], ['Escape', 'Esc', 'menu / end']], ['e', 'w', 'q']),
+    side('pad-right', 'right', [['r', 'R', 'race on the right'], ['b', 'B', 'two players']], ['p', 'o', 'i']),
   ];
   const DIGITS = ['1', '2', '3', '4', '5', '6', '7', '8', '9'];
   // The program's track prompt, as its text ends while it waits.

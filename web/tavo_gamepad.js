@@ -1,12 +1,10 @@
 // Game controllers in the page, through the browser's Gamepad API, as the
-// window's pads are (src/platform/pad_lanes.h): the first pad drives the left
-// lane, the second the right one, and each types its lane's keys into the
-// page's key path (window.tavoKeys, web/tavo_page.js):
-//
-//   X off / brake (Q / I), A slow (W / O), B fast (E / P); the right
-//   trigger: released off, from about a third slow, from three quarters fast;
-//   Start: a race against the computer on the pad's lane (L / R);
-//   Y: a race for two players (B); Back: Esc.
+// window's pads are: the first pad drives the left lane, the second the
+// right one, and each types its lane's keys into the page's key path
+// (window.tavoKeys, web/tavo_page.js). Which key each button types (X off
+// and brake, A slow, B fast, Start a race on the pad's lane, Y two
+// players, Back Esc) and the trigger's steps are the program's own, asked
+// from it (src/platform/pad_lanes.h), so that all pads share one table.
 //
 // A held slow or fast button (or trigger) is a held key, which the program
 // repeats, so a level chosen before the start signal takes hold after it. A
@@ -19,13 +17,13 @@
   const keys = window.tavoKeys;
   if (!keys || !navigator.getGamepads) return;
 
-  // The standard layout's buttons (w3.org/TR/gamepad, "standard" mapping).
-  const BUTTON = { A: 0, B: 1, X: 2, Y: 3, RIGHT_TRIGGER: 7, BACK: 8, START: 9 };
-  // Per lane: brake, slow, fast, and the one-player race on this lane.
-  const LANE_KEYS = [
-    { brake: 'q', slow: 'w', fast: 'e', race: 'l' },
-    { brake: 'i', slow: 'o', fast: 'p', race: 'r' },
-  ];
+  // Which key a button types, and each lane's levels, are the program's
+  // (keys.padButtonKey, keys.padLevelKey); here only the trigger's index in
+  // the standard layout (w3.org/TR/gamepad, "standard" mapping).
+  const RIGHT_TRIGGER = 7;
+  const OFF = 0;
+  const SLOW = 1;
+  const FAST = 2;
   const TRIGGER = -1; // the holder of a key held by the trigger
 
   function freeSlot() {
@@ -57,49 +55,48 @@
       if (slot.heldBy === which) letGo(slot);
       return;
     }
-    const lanes = LANE_KEYS[lane];
-    switch (which) {
-      case BUTTON.A: hold(slot, lanes.slow, which); break;
-      case BUTTON.B: hold(slot, lanes.fast, which); break;
-      case BUTTON.X:
-        slot.driving = false;
-        tap(lanes.brake);
-        break;
-      case BUTTON.START: tap(lanes.race); break;
-      case BUTTON.Y: tap('b'); break;
-      case BUTTON.BACK: tap('Escape'); break;
-      default: break;
+    const key = keys.padButtonKey(lane, which);
+    if (key === null) return;
+    if (key === keys.padLevelKey(lane, SLOW) || key === keys.padLevelKey(lane, FAST)) {
+      hold(slot, key, which);
+      return;
     }
+    if (key === keys.padLevelKey(lane, OFF)) slot.driving = false;
+    tap(key);
   }
 
   function trigger(slot, lane, value) {
     const zone = keys.triggerZone(slot.zone, value);
     if (zone === slot.zone) return;
     slot.zone = zone;
-    if (zone === 0) {
+    const key = keys.padLevelKey(lane, zone);
+    if (key === null) return;
+    if (zone === OFF) {
       if (slot.heldBy === TRIGGER) letGo(slot);
       slot.driving = false;
-      tap(LANE_KEYS[lane].brake);
+      tap(key);
       return;
     }
-    hold(slot, zone === 1 ? LANE_KEYS[lane].slow : LANE_KEYS[lane].fast, TRIGGER);
+    hold(slot, key, TRIGGER);
   }
 
   function removed(slot, lane) {
     letGo(slot);
     // A pad pulled out while it drove lets its car roll instead of racing on.
-    if (slot.driving) tap(LANE_KEYS[lane].brake);
+    const off = keys.padLevelKey(lane, OFF);
+    if (slot.driving && off !== null) tap(off);
     slots[lane] = freeSlot();
   }
 
   function read(slot, lane, pad) {
-    for (const which of [BUTTON.A, BUTTON.B, BUTTON.X, BUTTON.Y, BUTTON.BACK, BUTTON.START]) {
-      const down = pad.buttons[which] !== undefined && pad.buttons[which].pressed;
-      if (down === (slot.pressed.get(which) === true)) continue;
+    pad.buttons.forEach((state, which) => {
+      if (which === RIGHT_TRIGGER) return;
+      const down = state.pressed;
+      if (down === (slot.pressed.get(which) === true)) return;
       slot.pressed.set(which, down);
       button(slot, lane, which, down);
-    }
-    const rightTrigger = pad.buttons[BUTTON.RIGHT_TRIGGER];
+    });
+    const rightTrigger = pad.buttons[RIGHT_TRIGGER];
     trigger(slot, lane, rightTrigger !== undefined ? rightTrigger.value : 0);
   }
 

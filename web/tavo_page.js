@@ -532,6 +532,13 @@
     try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch { audio = null; }
   }
 
+  // A DOS key code as the keyboard's key value: Esc, or the character (a
+  // letter small, as typed without Shift); null for none.
+  function keyOfCode(code) {
+    if (code === 27) return 'Escape';
+    return code > 32 && code < 127 ? String.fromCharCode(code).toLowerCase() : null;
+  }
+
   // The page's other ways to type (web/tavo_touch.js, web/tavo_gamepad.js)
   // give their keys here as the keyboard does: a press, and the letting go
   // of a held one. text() is the program's text so far ('tavo-text' on the
@@ -553,6 +560,18 @@
       const program = current !== null ? current.module : undefined;
       if (program === undefined || !program._tavoPadTriggerZone) return zone;
       return program._tavoPadTriggerZone(zone, Math.round(Math.min(Math.max(value, 0), 1) * 1e6));
+    },
+    // The key a pad's button (its index in the standard layout) types on
+    // lane (0 left, 1 right), and the key of lane's level (0 off, 1 slow, 2
+    // fast): the program's own table for its pads (src/platform/pad_lanes.h).
+    // null for none, and before the program is there.
+    padButtonKey(lane, button) {
+      const program = current !== null ? current.module : undefined;
+      return program !== undefined && program._tavoPadButtonKey ? keyOfCode(program._tavoPadButtonKey(lane, button)) : null;
+    },
+    padLevelKey(lane, level) {
+      const program = current !== null ? current.module : undefined;
+      return program !== undefined && program._tavoPadLevelKey ? keyOfCode(program._tavoPadLevelKey(lane, level)) : null;
     },
   };
 

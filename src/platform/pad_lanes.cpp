@@ -40,8 +40,18 @@ void letGo(PadLane& p) {
   p.heldButton = HELD_BY_TRIGGER;
 }
 
-// The key a button gives on lane, or -1 for none.
-int keyForButton(int lane, PadButton button) {
+}  // namespace
+
+int padTriggerZone(int zone, int value) {
+  const int edges[2] = {PAD_TRIGGER_SLOW, PAD_TRIGGER_FAST};
+  // Up a zone only a margin past its lower edge, down only a margin below it.
+  while (zone < 2 && value >= edges[zone] + PAD_TRIGGER_MARGIN) ++zone;
+  while (zone > 0 && value < edges[zone - 1] - PAD_TRIGGER_MARGIN) --zone;
+  return zone;
+}
+
+int padButtonKey(int lane, PadButton button) {
+  if (lane < 0 || lane >= PAD_COUNT) return -1;
   switch (button) {
     case PadButton::X: return LANE_KEYS[lane][0];
     case PadButton::A: return LANE_KEYS[lane][1];
@@ -53,14 +63,9 @@ int keyForButton(int lane, PadButton button) {
   }
 }
 
-}  // namespace
-
-int padTriggerZone(int zone, int value) {
-  const int edges[2] = {PAD_TRIGGER_SLOW, PAD_TRIGGER_FAST};
-  // Up a zone only a margin past its lower edge, down only a margin below it.
-  while (zone < 2 && value >= edges[zone] + PAD_TRIGGER_MARGIN) ++zone;
-  while (zone > 0 && value < edges[zone - 1] - PAD_TRIGGER_MARGIN) --zone;
-  return zone;
+int padLevelKey(int lane, int level) {
+  if (lane < 0 || lane >= PAD_COUNT || level < 0 || level > 2) return -1;
+  return LANE_KEYS[lane][level];
 }
 
 void padPluggedIn(int lane) {
@@ -84,7 +89,7 @@ void padButton(int lane, PadButton button, bool down, uint64_t nowMs) {
     if (p.heldButton == which) letGo(p);
     return;
   }
-  const int key = keyForButton(lane, button);
+  const int key = padButtonKey(lane, button);
   if (key < 0) return;
   if (key == LANE_KEYS[lane][1] || key == LANE_KEYS[lane][2]) {
     hold(p, key, which, nowMs);

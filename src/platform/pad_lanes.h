@@ -28,6 +28,13 @@ enum class PadButton { X, A, B, Y, Start, Back, Other };
 // The trigger's zone (0 off, 1 slow, 2 fast) for value, coming from zone.
 int padTriggerZone(int zone, int value);
 
+// The key a button types on lane, as the key queue takes it ('Q', KEY_ESC),
+// or -1 for none (also for a lane that is none).
+int padButtonKey(int lane, PadButton button);
+// The key of a level on lane, numbered as the trigger's zones: 0 off (a
+// second press brakes), 1 slow, 2 fast; -1 for none.
+int padLevelKey(int lane, int level);
+
 // A pad now drives lane (0 left, 1 right), from a clean state.
 void padPluggedIn(int lane);
 // The pad of lane is gone: a car it drove rolls.

@@ -21,14 +21,13 @@ esac
 scripts/install-deps.sh --windows
 build=build-windows
 tests=OFF
-if [ "$mode" = test ]; then
-  tests=ON
-  # Wine starts fast once its prefix exists: one prefix, made once, no
-  # debug channels. The build lists each test program's cases through it.
-  export WINEDEBUG=-all
-  export WINEPREFIX="${WINEPREFIX:-$PWD/$build/wine}"
-  [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
-fi
+if [ "$mode" = test ]; then tests=ON; fi
+# Wine starts fast once its prefix exists: one prefix, made once, no
+# debug channels. The build draws the icon under it, and lists each test
+# program's cases through it.
+export WINEDEBUG=-all
+export WINEPREFIX="${WINEPREFIX:-$PWD/$build/wine}"
+[ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DTAVO_TESTS="$tests" -DTAVO_WERROR=ON >/dev/null
 cmake --build "$build" -j"${TAVO_JOBS:-$(nproc)}"

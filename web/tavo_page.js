@@ -51,6 +51,7 @@
     text: '',
     output: '',  // what the program printed on its standard output and error
     ended: false,
+    lastWait: false,  // the run waits at its last text, which pages back, for a key
     paused: false,
     folderKept: 0,  // how often the user folder was written back
     exitStatus: null,
@@ -97,6 +98,8 @@
     canvas.classList.toggle('smooth', program._tavoPictureSmooth(outW, outH, canvas.width, canvas.height) !== 0);
   }
   window.addEventListener('resize', layout);
+  // The bar below may take another line (a longer state, a narrow page).
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(screenArea);
 
   function bell() {
     try {
@@ -229,6 +232,12 @@
     if (navigator.clipboard) navigator.clipboard.writeText(url).catch(() => {});
   }
 
+  // The last wait shown on the page: its touch controls page (tavo_touch.css).
+  function showLastWait(waiting) {
+    status.lastWait = waiting;
+    document.body.classList.toggle('last-wait', waiting);
+  }
+
   // The page object of one run. A run that has been let go draws nothing
   // more; its keys say that the input has ended, so it runs out quickly.
   function makePage() {
@@ -258,8 +267,15 @@
         if (page.released) return 'released';
         if (keys.length === 0) return null;
         const key = keys.shift();
-        if (!key.up) status.keysTaken += 1;  // presses; a key let go is no key of its own
+        // Presses; a key let go, or the wheel, is no key of its own.
+        if (!key.up && !key.wheel) status.keysTaken += 1;
         return key;
+      },
+      // The run waits at its last text for a key (or not any more).
+      lastWait(waiting) {
+        if (!page.active) return;
+        showLastWait(waiting);
+        if (waiting) stateText.textContent = 'the end – Page Up/Down, ↑/↓, the wheel: page back; a key ends';
       },
       graphics: false,
       // Whether the program must wait (it is let go: it must not).
@@ -430,6 +446,7 @@
     current = page;
     status.runs += 1;
     status.ended = false;
+    showLastWait(false);
     status.exitStatus = null;
     status.text = '';
     transcript.textContent = '';
@@ -479,6 +496,7 @@
         noteSavedSection(page);
         keepFolder(page.module);
         if (current !== page) return;
+        showLastWait(false);
         status.ended = true;
         status.exitStatus = code;
         stateText.textContent = 'ended – Restart plays again';
@@ -489,6 +507,13 @@
       showMessage(`tavo could not be loaded: ${error.message || error}.\n\n${HOW_TO_SERVE}`);
     });
   }
+
+  // A program that ends while it waits for a key (its last wait, or a run
+  // let go) leaves through emscripten's ExitStatus, thrown from the
+  // promise that woke it: its normal end, no error of the page.
+  window.addEventListener('unhandledrejection', (event) => {
+    if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+  });
 
   // The pause: the page hidden, the window left, or the player's pause (the
   // Pause key, Space in the race, the button). The program waits
@@ -600,6 +625,23 @@
     current.keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey });
     current.woken();
   });
+
+  // The wheel on the canvas pages the text screen back and on as in the
+  // window, by the program's notches (three lines each): a notch is 100
+  // pixels of a wheel event (a touchpad's small steps add up), 3 lines, or
+  // an eighth of a page.
+  let wheelTurned = 0;
+  canvas.addEventListener('wheel', (event) => {
+    if (current === null || current.graphics) return;
+    event.preventDefault();
+    const perNotch = [100, 3, 1 / 8][event.deltaMode] || 100;
+    wheelTurned -= event.deltaY / perNotch;  // up, away from the player: back
+    const notches = Math.trunc(wheelTurned);
+    if (notches === 0 || current.keys.length >= KEY_QUEUE_MAX) return;
+    wheelTurned -= notches;
+    current.keys.push({ key: String(notches), wheel: true });
+    current.woken();
+  }, { passive: false });
 
   // Letting go counts for the level keys held down; keys let go while the
   // page had no focus are all let go.

@@ -1,6 +1,7 @@
 // Touch controls for a page without a keyboard: the digits while the track
-// prompt waits, and otherwise the menu's keys and each lane's levels, the
-// left lane under the left thumb and the right lane under the right one.
+// prompt waits, paging and an end key while the run waits at its last text,
+// and otherwise the menu's keys and each lane's levels, the left lane under
+// the left thumb and the right lane under the right one.
 // A button held down is a key held down (the program repeats a held level
 // key itself, so a level held through "-Warten-" takes hold after it); a
 // thumb slid onto another button of its side lets go of the first.
@@ -32,6 +33,11 @@
   const SIDES = [
     side('pad-left', 'left', [['l', 'L', 'race on the left'], ['Escape', 'Esc', 'menu / end']], ['e', 'w', 'q']),
     side('pad-right', 'right', [['r', 'R', 'race on the right'], ['b', 'B', 'two players']], ['p', 'o', 'i']),
+  ];
+  const PAGING = [
+    { key: 'PageUp', name: '▲', hint: 'page back' },
+    { key: 'PageDown', name: '▼', hint: 'page on' },
+    { key: 'Enter', name: 'End', hint: 'ends the run' },
   ];
   const DIGITS = ['1', '2', '3', '4', '5', '6', '7', '8', '9'];
   // The program's track prompt, as its text ends while it waits.
@@ -75,6 +81,9 @@
   }
   const digits = makePad('digits', 'track');
   for (const digit of DIGITS) digits.appendChild(makeButton({ key: digit, name: digit }, 'digit-key'));
+  // At the end of the run (body.last-wait): its text paged back and on, and a key that ends it.
+  const paging = makePad('paging', 'the end of the run');
+  for (const entry of PAGING) paging.appendChild(makeButton(entry, 'page-key'));
 
   function press(pointer, button) {
     held.set(pointer, button);

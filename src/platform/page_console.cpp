@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/executable_path.h"
 #include "platform/frame_sleep.h"
 #include "platform/held_keys.h"
+#include "platform/last_text_wait.h"
 #include "platform/page_glue.h"
 #include "platform/page_keys.h"
 #include "platform/platform_doors.h"
@@ -28,6 +30,7 @@
 #include "support/cp437.h"
 #include "support/key_codes.h"
 #include "support/key_input.h"
+#include "support/program_exit.h"
 
 namespace {
 
@@ -51,15 +54,19 @@ EM_JS(void, jsBell, (), { Module.page.bell(); });
 // All text handed over so far is on the text screen now.
 EM_JS(void, jsTextShown, (), { Module.page.textShown(); });
 // Writes the next key's value into buffer and returns its modifiers (1 Ctrl,
-// 2 Alt, 4 the key went up: "" for every key); -1 when no key waits, -2
-// when the page has let the run go.
+// 2 Alt, 4 the key went up: "" for every key; 8 no key but the wheel, by
+// the notches in buffer); -1 when no key waits, -2 when the page has let
+// the run go.
 EM_JS(int, jsNextKey, (char* buffer, int size), {
   const key = Module.page.nextKey();
   if (key === null) return -1;
   if (key === 'released') return -2;
   stringToUTF8(key.key, buffer, size);
-  return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0) | (key.up ? 4 : 0);
+  return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0) | (key.up ? 4 : 0) | (key.wheel ? 8 : 0);
 });
+// Whether the run waits at its last text for a key (the page's buttons and
+// touch controls follow).
+EM_JS(void, jsLastWait, (int waiting), { Module.page.lastWait(waiting !== 0); });
 // Sleeps until the page has a key for this run or lets it go: a program
 // waiting at the prompt costs nothing meanwhile.
 EM_ASYNC_JS(void, jsWaitForKey, (), { await Module.page.keyArrives(); });
@@ -70,14 +77,34 @@ void sleepMs(int ms) {
   page.lastYieldMs = emscripten_get_now();
 }
 
+// The last clean-up before the text screen closes. A script's keys end the
+// input when they run out; the visitor's keys page and end this wait, as
+// they do after a run at the keyboard. After it the page keeps the last
+// screen without the note, which asked for a key.
+void pageWaitOverTheLastText() {
+  if (page.released || !textScreenPresented()) return;
+  keyQueueReset();
+  jsLastWait(1);
+  waitOverTheLastText();
+  jsLastWait(0);
+  textScreenSetNote(nullptr);
+  textScreenShow();
+}
+
 // The page has no terminal: its text screen is shown on the canvas from the
-// first text on (not for a headless run, which shows nothing).
+// first text on (not for a headless run, which shows nothing), and the run
+// ends waiting over its last text.
 void useTextScreen() {
-  if (page.textScreenAsked) return;
+  if (page.textScreenAsked || screenIsHeadless()) return;
   page.textScreenAsked = true;
   std::string error;
-  if (!screenIsHeadless() && !textScreenOpenPresenter(error))
+  if (!textScreenOpenPresenter(error)) {
     std::fprintf(stderr, "tavo: no text screen: %s\n", error.c_str());
+    return;
+  }
+  // Registered after the text screen's own clean-up, so it runs before the
+  // text screen closes.
+  registerCleanup(EXIT_CLOSE_DISPLAY, pageWaitOverTheLastText);
 }
 
 // Hands the text to the page and shows the text screen when it changed.
@@ -117,6 +144,10 @@ void pageTakeKeys() {
       page.released = true;
       keyQueueEndByClosing();
       return;
+    }
+    if ((modifiers & 8) != 0) {
+      if (textScreenWheel(std::atoi(key))) textScreenShow();
+      continue;
     }
     // A level key held through the wait for "FAHREN" takes hold after it.
     const bool oneByte = key[0] != '\0' && key[1] == '\0';
@@ -205,8 +236,9 @@ void sleepUntil(std::chrono::steady_clock::time_point due) {
 void catchEndSignals() {}
 
 // The page has no terminal: the whole run is on its text screen, which the
-// console uses from its first text on. There is no last key to wait for:
-// the page keeps the last screen, and "Restart" plays again.
+// console uses from its first text on. At the end it waits, as the window
+// does, over the last text, which can be paged back to; a key or the
+// page's Restart ends the wait, and the page keeps the last screen.
 bool startedWithoutTerminal() { return true; }
 bool displayPresent() { return windowAvailable(); }
 bool beginWindowTextConsole(std::string&) {

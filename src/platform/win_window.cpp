@@ -13,6 +13,7 @@
 #include "platform/changed_bands.h"
 #include "platform/dos_keys.h"
 #include "platform/held_keys.h"
+#include "platform/last_text_wait.h"
 #include "platform/pause.h"
 #include "platform/picture_box.h"
 #include "platform/pictures_folder.h"
@@ -178,11 +179,7 @@ int letterOf(WPARAM key) { return key >= 'A' && key <= 'Z' ? static_cast<int>('a
 // The wheel pages through what the text screen kept, three lines a notch;
 // it did nothing on the original's screen, and it reaches no key wait.
 void scrollTextScreen(WPARAM w) {
-  const int notches = GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA;
-  if (gfx.open || !textScreenPresented() || notches == 0) return;
-  textScreenScroll(3 * notches);
-  textScreenRefresh();
-  present();
+  if (textScreenWheel(GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA)) present();
 }
 
 void keyDown(WPARAM key, LPARAM flags) {

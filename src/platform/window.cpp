@@ -19,6 +19,7 @@
 #include "platform/dos_keys.h"
 #include "platform/gamepad.h"
 #include "platform/held_keys.h"
+#include "platform/last_text_wait.h"
 #include "platform/pause.h"
 #include "platform/picture_box.h"
 #include "platform/pictures_folder.h"
@@ -315,11 +316,7 @@ int letterOf(SDL_Keycode sym) { return sym >= SDLK_a && sym <= SDLK_z ? 'a' + (s
 // The wheel pages through what the text screen kept, three lines a notch;
 // it did nothing on the original's screen, and it reaches no key wait.
 void scrollTextScreen(const SDL_MouseWheelEvent& wheel) {
-  if (gfx.open || !textScreenPresented() || wheel.y == 0) return;
-  const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-  textScreenScroll(3 * notches);
-  textScreenRefresh();
-  present();
+  if (textScreenWheel(wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y)) present();
 }
 
 void toggleFullScreen() {

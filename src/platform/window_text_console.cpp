@@ -8,13 +8,11 @@
 #include <cstring>
 
 #include "platform/data_file.h"
+#include "platform/last_text_wait.h"
 #include "platform/window.h"
 #include "platform/window_title.h"
 #include "raster/text_screen.h"
-#include "support/console.h"
 #include "support/cp437.h"
-#include "support/key_codes.h"
-#include "support/key_input.h"
 #include "support/program_exit.h"
 #include "support/replacing_file.h"
 
@@ -29,52 +27,11 @@ struct WindowRun {
 
 WindowRun run;
 
-// Our own line below the program's last text (code page 437): the window
-// stays open until a key, which nothing on the original's screen said.
-constexpr const char* LAST_KEY_NOTE =
-    "Taste dr\x81"
-    "cken zum Beenden \xFA Bild\x18/Bild\x19, \x18/\x19, Mausrad: bl\x84ttern";
-
-// How far a key scrolls the text screen back (towards the oldest line), 0
-// for a key that ends the wait. A page keeps one line of the last in view.
-int scrollOfKey(int code, int second) {
-  if (code != KEY_EXTENDED) return 0;
-  switch (second) {
-    case KEY_UP: return 1;
-    case KEY_DOWN: return -1;
-    case KEY_PAGE_UP: return TEXT_ROWS - 1;
-    case KEY_PAGE_DOWN: return -(TEXT_ROWS - 1);
-    default: return 0;
-  }
-}
-
 // The last clean-up before the window closes: what the program wrote last
 // stays readable until the player has seen it, and all it wrote before can
 // be paged back to. A message written while a graphics mode was open
 // ("Fehler glen 3") is shown on the text screen.
-void waitForTheLastKey() {
-  if (endSignal() != 0) return;  // asked to end: nobody is there to press a key
-  conFlush();
-  textScreenSetNote(LAST_KEY_NOTE);
-  textScreenShowOverGraphics();
-  // Keys typed before the end (the race's own) do not end the wait. When
-  // the window was closed before (in the race: closing counts as Esc), the
-  // last text never showed.
-  bool closedBefore = false;
-  while (!keyQueueEmpty()) closedBefore = getch() == KEY_INPUT_CLOSED;
-  closedBefore = closedBefore || (kbhit() != 0 && keyQueueEmpty() != 0);
-  if (closedBefore) return;
-  // A key, or the close button (the input then ends at once); a signal
-  // ends the wait too, unseen. The paging keys page and wait on.
-  for (;;) {
-    const int code = getch();
-    const int lines = scrollOfKey(code, code == KEY_EXTENDED ? getch() : 0);
-    if (lines == 0) break;
-    textScreenScroll(lines);
-    textScreenShow();
-  }
-  run.lastScreenSeen = endSignal() == 0;
-}
+void waitForTheLastKey() { run.lastScreenSeen = waitOverTheLastText(); }
 
 std::string lastRunPath() {
   const std::string folder = userDataFolder();

@@ -20,5 +20,6 @@ void setKeySource(KeyPoll poll);
 KeyPoll currentKeySource();
 
 // Empties the queue, opens it again and restores the console's keys as the source
-// (tests run several programs' worth of input in one process).
+// (tests run several programs' worth of input in one process; the page's last
+// wait takes the visitor's keys after a script's have run out).
 void keyQueueReset();

@@ -179,7 +179,7 @@ async function firstFrames(url) {
     // The changes of the race, recorded once (slowly: each frame is read back).
     const changes = await withBrowser(async (browser) => {
       const page = await open(browser, race, true);
-      await page.waitForFunction(() => window.tavoPage.ended, { timeout: 120000 });
+      await page.waitForFunction(() => window.tavoPage.ended || window.tavoPage.lastWait, { timeout: 120000 });
       return page.evaluate(() => window.measured.changes);
     });
     const frames = changes.map(([ms, x, y, w, h]) => [Math.round((ms * 60) / 1000), x, y, w, h]);

@@ -1,12 +1,17 @@
 // Not a test: draws a text (UTF-8, as the native program prints it) on the
 // text screen and writes the screen as a palette PNG, the picture the
 // page's canvas must show after the same text (tests/web/web_test.js).
-//   text_screen_picture TEXT_FILE PNG_FILE
+// With LINES_BACK, as the run's last wait shows it: with the note below the
+// last text, the view scrolled back that many lines (as far as there are);
+// how far it is scrolled back goes to standard output.
+//   text_screen_picture TEXT_FILE PNG_FILE [LINES_BACK]
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "platform/last_text_wait.h"
 #include "raster/graphics_state.h"
 #include "raster/palette.h"
 #include "raster/png_picture.h"
@@ -32,14 +37,19 @@ std::string cp437Of(const std::string& utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: text_screen_picture TEXT_FILE PNG_FILE\n", stderr);
+  if (argc != 3 && argc != 4) {
+    std::fputs("usage: text_screen_picture TEXT_FILE PNG_FILE [LINES_BACK]\n", stderr);
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string bytes = cp437Of(text);
   textScreenWrite(bytes.data(), bytes.size());
+  if (argc == 4) {
+    textScreenSetNote(LAST_TEXT_NOTE);
+    textScreenScroll(std::atoi(argv[3]));
+    std::printf("%d\n", textScreenLinesBack());
+  }
   Framebuffer fb;
   textScreenRender(fb);
   Rgb palette[16];

@@ -73,15 +73,21 @@ function native(index) {
   return out;
 }
 
-// The text screen after this text, as the page must show it.
-function textScreenRgba(text) {
+// The text screen after this text, as the page must show it; with
+// linesBack, as the run's last wait shows it: the note below the last text,
+// the view scrolled back that far (as far as the text goes). linesBack of
+// the picture is how far it is scrolled back.
+function textScreenRgba(text, linesBack) {
   const textFile = path.join(work, 'text.txt');
   const pictureFile = path.join(work, 'text.png');
   fs.writeFileSync(textFile, text);
-  const result = spawnSync(TEXT_SCREEN_PICTURE, [textFile, pictureFile], { timeout: 30000 });
+  const back = linesBack === undefined ? [] : [String(linesBack)];
+  const result = spawnSync(TEXT_SCREEN_PICTURE, [textFile, pictureFile, ...back], { timeout: 30000 });
   assert.strictEqual(result.status, 0, `text_screen_picture failed: ${result.stderr}`);
   const picture = decodePalettePng(fs.readFileSync(pictureFile));
-  return { width: picture.width, height: picture.height, rgba: rgbaOf(picture) };
+  return {
+    width: picture.width, height: picture.height, rgba: rgbaOf(picture), linesBack: Number(result.stdout.toString()),
+  };
 }
 
 // FNV-1a of a picture's bytes: the page computes it of its canvas (its
@@ -205,6 +211,14 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     });
   }
 
+  // The end of a run: the page waits at the last text, which a key ends
+  // (a key typed before it, the race's own, does not).
+  async function endTheLastWait(page, key = 'Enter') {
+    await page.waitForFunction(() => window.tavoPage.lastWait, { timeout: 30000 });
+    await page.keyboard.press(key);
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+  }
+
   // From the track prompt to a race of two players on track 1, both cars
   // going at the slow level.
   async function raceBothSlow(page) {
@@ -223,7 +237,12 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
       scriptFile(i);
       const args = ['--fps=99', ...RUNS[i].args].join(' ');
       const page = await openPage(`?script=/runs/run${i}.txt&args=${encodeURIComponent(args)}`);
-      await page.waitForFunction(() => window.tavoPage.ended, { timeout: 90000 });
+      // The report on the text screen, the note of the last wait below it.
+      await page.waitForFunction(() => window.tavoPage.lastWait, { timeout: 90000 });
+      const waiting = await canvasRgba(page);
+      const waitingText = textScreenRgba(expected.text, 0);
+      assert.strictEqual(firstDifference(waiting.data, waitingText.rgba, waiting.width), null);
+      await endTheLastWait(page);
       const s = await status(page);
       assert.strictEqual(page.failure, undefined);
       assert.strictEqual(s.exitStatus, 0);
@@ -245,6 +264,58 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
       await page.close();
     });
   }
+
+  await t.test('the end of a run pages back: Page Up and Down, the arrows, the wheel; a key ends it', async () => {
+    const expected = native(1);
+    const query = `?script=/runs/run1.txt&args=${encodeURIComponent('--fps=99')}`;
+    const page = await openPage(query);
+    await page.waitForFunction(() => window.tavoPage.lastWait, { timeout: 90000 });
+    const { width, height } = textScreenRgba(expected.text, 0);
+    await page.mouse.move(width / 2, height / 2);  // over the canvas, for the wheel
+    const wheel = (notches) => page.mouse.wheel({ deltaY: -100 * notches });
+    // Each step moves the view from where the last one left it, within the
+    // run's text (its earliest rows left the screen long ago).
+    const steps = [
+      { name: 'up', act: () => page.keyboard.press('ArrowUp'), lines: 1 },
+      { name: 'the wheel away', act: () => wheel(1), lines: 3 },
+      { name: 'down', act: () => page.keyboard.press('ArrowDown'), lines: -1 },
+      { name: 'Page Up', act: () => page.keyboard.press('PageUp'), lines: 24 },
+      { name: 'Page Up at the top', act: () => page.keyboard.press('PageUp'), lines: 24 },
+      { name: 'the wheel away at the top', act: () => wheel(2), lines: 6 },
+      { name: 'Page Down', act: () => page.keyboard.press('PageDown'), lines: -24 },
+      { name: 'the wheel back, two notches', act: () => wheel(-2), lines: -6 },
+      { name: 'down at the bottom', act: () => page.keyboard.press('ArrowDown'), lines: -1 },
+    ];
+    let back = 0;
+    let furthest = 0;
+    for (const step of steps) {
+      const view = textScreenRgba(expected.text, back + step.lines);
+      await step.act();
+      await canvasShows(page, view, 10000).catch(() => assert.fail(`${step.name}: the view is not ${view.linesBack} lines back`));
+      back = view.linesBack;
+      furthest = Math.max(furthest, back);
+    }
+    assert.strictEqual(back, 0, 'the steps end on the screen itself');
+    // Page Up went back to the run's first row, which had left the screen.
+    const top = textScreenRgba(expected.text, 1e6).linesBack;
+    assert.ok(top > 0 && furthest === top, `back ${furthest} of ${top} lines`);
+    const s = await status(page);
+    assert.strictEqual(s.ended, false, 'a paging key ended the wait');
+    assert.ok((await page.$eval('#state', (e) => e.textContent)).includes('page back'));
+    // Any other key ends it; the page keeps the last screen, without the note.
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    assert.strictEqual((await status(page)).exitStatus, 0);
+    await canvasShows(page, textScreenRgba(expected.text), 10000);
+    assert.strictEqual(await page.$eval('#state', (e) => e.textContent), 'ended – Restart plays again');
+    // Restart during the wait: the waiting run lets go, the next one plays.
+    await page.click('#restart');
+    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.lastWait, { timeout: 90000 });
+    await page.click('#restart');
+    await page.waitForFunction(() => window.tavoPage.runs === 3 && window.tavoPage.lastWait, { timeout: 90000 });
+    assert.strictEqual(page.failure, undefined);
+    await page.close();
+  });
 
   await t.test('played at the keyboard: track choice, a race, a flown-off car, a picture, the report', async () => {
     const shot = async (name) => {
@@ -318,7 +389,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     // Esc twice: back to the menu, then the end of the program and its report.
     await pressTaken(page, 'Escape');
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    await endTheLastWait(page);
     const s = await status(page);
     assert.strictEqual(page.failure, undefined);
     assert.strictEqual(s.exitStatus, 0);
@@ -393,7 +464,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.keyboard.press('Escape');
     await pause(300);
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    await endTheLastWait(page);
     await page.close();
   });
 
@@ -416,6 +487,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
       left: rect(document.getElementById('pad-left')),
       right: rect(document.getElementById('pad-right')),
       digits: rect(document.getElementById('digits')),
+      paging: rect(document.getElementById('paging')),
     };
   });
   const centre = async (page, selector) => {
@@ -487,11 +559,24 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
       assert.ok(flewOff, `${where}: the held buttons did not drive both cars off`);
       assert.strictEqual(await page.$$eval('.pad .held', (held) => held.length), 0, 'a button stays held');
 
-      // Esc in the race and in the menu: the program ends with its report.
-      for (let tries = 0; tries < 60 && !(await page.evaluate(() => window.tavoPage.ended)); ++tries) {
+      // Esc in the race and in the menu: the report, and the last wait.
+      for (let tries = 0; tries < 60 && !(await page.evaluate(() => window.tavoPage.lastWait)); ++tries) {
         await page.tap('#pad-left [data-key="Escape"]');
-        await within(page, 500, () => window.tavoPage.ended);
+        await within(page, 500, () => window.tavoPage.lastWait);
       }
+      // There the buttons page the run's text and end it.
+      layout = await touchLayout(page);
+      assert.ok(layout.paging !== null && layout.left === null && layout.right === null && layout.digits === null,
+        `${where}: ${JSON.stringify(layout)}`);
+      const text = (await status(page)).text;
+      await page.tap('#paging [data-key="PageUp"]');
+      await canvasShows(page, textScreenRgba(text, 24), 10000);
+      if (shots) await page.screenshot({ path: path.join(shots, `touch-paged-${width}x${height}.png`) });
+      await page.tap('#paging [data-key="PageDown"]');
+      await canvasShows(page, textScreenRgba(text, 0), 10000);
+      assert.strictEqual((await status(page)).ended, false, 'paging ended the wait');
+      await page.tap('#paging [data-key="Enter"]');
+      await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
       const s = await status(page);
       assert.strictEqual(s.exitStatus, 0);
       assert.ok(s.text.includes('Rennen 1 auf Bahn 3:  links Spieler, rechts Spieler'), s.text);
@@ -629,7 +714,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await pause(1200);
     await pressTaken(page, 'Escape');
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    await endTheLastWait(page);
     const s = await status(page);
     assert.strictEqual(s.exitStatus, 0);
     const recording = await page.evaluate(() => window.tavoPage.readFile('/rec.txt'));
@@ -693,7 +778,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.keyboard.press('Escape');
     await pause(300);
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    await endTheLastWait(page);
     // The race's clock stood still: the recorded seconds go up one by one,
     // with no jump over the ten seconds of pauses, at the pace of the frames.
     const recording = await page.evaluate(() => window.tavoPage.readFile('/pause.txt'));
@@ -926,7 +1011,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await pressTaken(page, 'y');
     assert.strictEqual((await status(page)).ended, false, 'the report did not wait for E');
     await page.keyboard.press('e');
-    await page.waitForFunction(() => window.tavoPage.ended, { timeout: 30000 });
+    await endTheLastWait(page, 'x');
     const s = await status(page);
     assert.notStrictEqual(s.exitStatus, 0);
     // The message names the visitor's file, as chosen.
@@ -961,7 +1046,8 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.keyboard.press('Escape');
     await pause(300);
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.tavoPage.ended && window.tavoPage.folderKept > 0, { timeout: 30000 });
+    await endTheLastWait(page);
+    await page.waitForFunction(() => window.tavoPage.folderKept > 0, { timeout: 30000 });
     const records = await page.evaluate((f) => window.tavoPage.readFile(f), `${USER_FOLDER}/records.txt`);
     assert.ok(records && records.includes('Tr1'), `no records written: ${records}`);
     const own = path.join(work, 'MEINE.GB1');

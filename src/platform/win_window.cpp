@@ -21,6 +21,7 @@
 #include "platform/win_keys.h"
 #include "platform/win_text.h"
 #include "platform/window.h"
+#include "platform/window_border_text.h"
 #include "platform/window_picture.h"
 #include "platform/window_title.h"
 #include "raster/graphics_state.h"
@@ -95,6 +96,20 @@ void paint() {
                            {0, picture.top, picture.left, picture.bottom},
                            {picture.right, picture.top, client.right, picture.bottom}};
   for (const RECT& r : borders) FillRect(dc, &r, black);
+  // The title in the borders, unless only the picture is painted again
+  // (a race frame's changed rectangles).
+  const RECT& asked = paintInfo.rcPaint;
+  const bool bordersAsked = asked.left < picture.left || asked.top < picture.top || asked.right > picture.right ||
+                            asked.bottom > picture.bottom;
+  if (bordersAsked) {
+    HBRUSH grey = CreateSolidBrush(RGB(BORDER_TEXT_GREY, BORDER_TEXT_GREY, BORDER_TEXT_GREY));
+    const BorderRect box = {picture.left, picture.top, picture.right - picture.left, picture.bottom - picture.top};
+    for (const BorderRect& dot : borderTextDots(client.right, client.bottom, box, windowTitleText())) {
+      const RECT r = {dot.x, dot.y, dot.x + dot.w, dot.y + dot.h};
+      FillRect(dc, &r, grey);
+    }
+    DeleteObject(grey);
+  }
   // DIB rows are padded to 4 bytes: mode widths (320, 640) already are.
   if (fb.width > 0 && fb.height > 0 && fb.width % 4 == 0) {
     preparePalette();
@@ -375,5 +390,12 @@ void windowClose() {
 }
 
 void windowShowTitle(const std::string& utf8) {
-  if (win.window != nullptr) SetWindowTextW(win.window, widened(utf8).c_str());
+  if (win.window == nullptr) return;
+  SetWindowTextW(win.window, widened(utf8).c_str());
+  // The borders show the title: painted again whole.
+  RECT client = {};
+  GetClientRect(win.window, &client);
+  const RECT picture = clientPicture();
+  if (picture.left > 0 || picture.top > 0 || picture.right < client.right || picture.bottom < client.bottom)
+    InvalidateRect(win.window, nullptr, FALSE);
 }

@@ -264,7 +264,13 @@ void drawWholeWindow() {
   if (SDL_MUSTLOCK(win.surface) && sdl.SDL_LockSurface(win.surface) != 0) return;
   if (fb.width > 0 && fb.height > 0) convertRect(0, 0, fb.width - 1, fb.height - 1);
   if (SDL_MUSTLOCK(win.surface)) sdl.SDL_UnlockSurface(win.surface);
-  drawBorderText(win.surface, win.picture, windowTitleText());
+  const Uint32 grey = sdl.SDL_MapRGB(win.surface->format, BORDER_TEXT_GREY, BORDER_TEXT_GREY, BORDER_TEXT_GREY);
+  for (const BorderRect& dot :
+       borderTextDots(win.surface->w, win.surface->h, {win.picture.x, win.picture.y, win.picture.w, win.picture.h},
+                      windowTitleText())) {
+    SDL_Rect r{dot.x, dot.y, dot.w, dot.h};
+    sdl.SDL_FillRect(win.surface, &r, grey);
+  }
   win.shown = fb.pixels;
   win.needsRedraw = false;
   win.lastUpdate.assign(1, SDL_Rect{0, 0, win.surface->w, win.surface->h});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/sdl_library.h"
 #include "raster/font8x8.h"
 #include "support/cp437.h"
 #include "support/utf8.h"
@@ -62,35 +61,32 @@ std::vector<std::string> borderTextLines(const std::string& utf8, int columns) {
   return lines;
 }
 
-void drawBorderText(SDL_Surface* surface, const SDL_Rect& picture, const std::string& utf8) {
+std::vector<BorderRect> borderTextDots(int width, int height, const BorderRect& picture, const std::string& utf8) {
+  std::vector<BorderRect> dots;
   // A glyph pixel is as large as a pixel of the 640 x 400 text screen would be.
   const int scale = std::max(1, picture.h / 400);
   const int cell = FONT_WIDTH * scale;
   const int lineHeight = (FONT_HEIGHT + 2) * scale;
   const int margin = cell;
   // The left border, or the band below the picture, whichever is larger.
-  const int sideArea = picture.x * surface->h;
-  const int bandArea = (surface->h - picture.y - picture.h) * surface->w;
-  SDL_Rect area = sideArea >= bandArea
-                      ? SDL_Rect{0, picture.y, picture.x, picture.h}
-                      : SDL_Rect{0, picture.y + picture.h, surface->w, surface->h - picture.y - picture.h};
+  const int sideArea = picture.x * height;
+  const int bandArea = (height - picture.y - picture.h) * width;
+  const BorderRect area = sideArea >= bandArea
+                              ? BorderRect{0, picture.y, picture.x, picture.h}
+                              : BorderRect{0, picture.y + picture.h, width, height - picture.y - picture.h};
   const int columns = (area.w - 2 * margin) / cell;
   const int rows = (area.h - 2 * margin + 2 * scale) / lineHeight;
-  if (columns < MIN_COLUMNS || rows < 1) return;
-  const Uint32 colour = sdl.SDL_MapRGB(surface->format, 170, 170, 170);
+  if (columns < MIN_COLUMNS || rows < 1) return dots;
   const std::vector<std::string> lines = borderTextLines(utf8, columns);
   for (size_t row = 0; row < lines.size() && static_cast<int>(row) < rows; ++row) {
     const int y0 = area.y + margin + static_cast<int>(row) * lineHeight;
     for (size_t column = 0; column < lines[row].size(); ++column) {
       const Glyph& glyph = glyphFor(static_cast<unsigned char>(lines[row][column]));
       const int x0 = area.x + margin + static_cast<int>(column) * cell;
-      for (int gy = 0; gy < FONT_HEIGHT; ++gy) {
-        for (int gx = 0; gx < FONT_WIDTH; ++gx) {
-          if ((glyph.rows[gy] & (0x80 >> gx)) == 0) continue;
-          SDL_Rect dot{x0 + gx * scale, y0 + gy * scale, scale, scale};
-          sdl.SDL_FillRect(surface, &dot, colour);
-        }
-      }
+      for (int gy = 0; gy < FONT_HEIGHT; ++gy)
+        for (int gx = 0; gx < FONT_WIDTH; ++gx)
+          if ((glyph.rows[gy] & (0x80 >> gx)) != 0) dots.push_back({x0 + gx * scale, y0 + gy * scale, scale, scale});
     }
   }
+  return dots;
 }

@@ -73,11 +73,43 @@
   // program printed when it ended without a screen.
   const messageBox = document.getElementById('message');
   const LOADING = 'Loading tavo …';
+  const STARTING = 'Starting tavo …';
   const HOW_TO_SERVE = 'The page needs a web server (a file opened from the disk cannot load its program): ' +
     'scripts/web.sh serves it at http://127.0.0.1:8032/.';
   function showMessage(text) {
     messageBox.textContent = text;
     messageBox.hidden = text === '';
+  }
+
+  // The program's code fetched with its progress told, so that a slow
+  // connection shows it coming (compiled as it comes, as emscripten's own
+  // fetch does); then it starts. null where the browser cannot count it.
+  const PROGRAM_CODE = 'tavo.wasm';
+  function instantiateTelling(page) {
+    if (!window.TransformStream || !WebAssembly.instantiateStreaming) return null;
+    const tell = (text) => { if (current === page) showMessage(text); };
+    return (imports, receive) => {
+      fetch(PROGRAM_CODE, { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok || !response.body) throw new Error(`${PROGRAM_CODE}: ${response.status} ${response.statusText}`);
+        // The whole size is known only when the bytes come as they are kept.
+        const whole = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0;
+        const kb = (bytes) => Math.round(bytes / 1024);
+        let loaded = 0;
+        const counted = response.body.pipeThrough(new TransformStream({
+          transform(chunk, stream) {
+            loaded += chunk.byteLength;
+            tell(`${LOADING} ${kb(loaded)}${whole > 0 ? ` of ${kb(whole)}` : ''} KB of the program`);
+            stream.enqueue(chunk);
+          },
+        }));
+        return WebAssembly.instantiateStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }),
+          imports);
+      }).then((result) => {
+        tell(STARTING);
+        receive(result.instance, result.module);
+      }, (error) => tell(`tavo could not be loaded: ${error.message || error}.\n\n${HOW_TO_SERVE}`));
+      return {};
+    };
   }
 
   // The canvas in device pixels by the window's own rule, which the program
@@ -466,13 +498,16 @@
     if (scriptText !== null) args.push('--script', '/script.txt');
     const database = userDatabase;
     if (database !== null) args.unshift('--database', database.name);
-    if (typeof createTavo !== 'function') {
-      showMessage(`tavo.js cannot be loaded. ${HOW_TO_SERVE}`);
+    // A page opened from the disk cannot fetch its program.
+    if (typeof createTavo !== 'function' || window.location.protocol === 'file:') {
+      showMessage(typeof createTavo !== 'function' ? `tavo.js cannot be loaded. ${HOW_TO_SERVE}` : HOW_TO_SERVE);
       return;
     }
+    const instantiateWasm = instantiateTelling(page);
     createTavo({
       page,
       arguments: args,
+      ...(instantiateWasm !== null ? { instantiateWasm } : {}),
       // The shipped database lies beside the program.
       thisProgram: './this.program',
       preRun: [(module) => {

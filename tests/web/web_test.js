@@ -505,6 +505,73 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.close();
   });
 
+  await t.test('before the program runs the page says what it does: loading on a slow connection, a file from the disk', async () => {
+    // A slow connection (400 kbit/s, 200 ms each way), in a context of its
+    // own (nothing kept from another visit). What the page shows is looked
+    // at every display frame from its first script on.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('pageerror', (error) => { page.failure = error.message; });
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.evaluateOnNewDocument(() => {
+      window.shown = [];
+      const look = () => {
+        const box = document.getElementById('message');
+        if (box !== null) {
+          const frames = window.tavoPage ? window.tavoPage.framesPresented : 0;
+          const seen = `${box.hidden ? 'hidden' : box.textContent} | ${frames > 0 ? 'the program' : 'nothing'}`;
+          if (window.shown[window.shown.length - 1] !== seen) window.shown.push(seen);
+        }
+        if (!window.tavoPage || !window.tavoPage.text.includes('Welche Bahn')) requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+    const kbitPerSecond = 400;
+    await page.emulateNetworkConditions({ download: kbitPerSecond * 125, upload: kbitPerSecond * 125, latency: 200 });
+    await page.goto(base + 'index.html', { waitUntil: 'domcontentloaded' });
+    if (shots) {
+      await page.waitForFunction(() => window.shown.length > 2, { timeout: 30000 });
+      await page.screenshot({ path: path.join(shots, 'loading-1280x800.png') });
+    }
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 120000 });
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn') && window.shown.length > 0 &&
+      window.shown[window.shown.length - 1].startsWith('hidden'), { timeout: 30000 });
+    const shown = await page.evaluate(() => window.shown);
+    const told = shown.join('\n');
+    // While nothing of the program shows, the page says that it loads, with
+    // the program's kilobytes as they come, then that it starts; then the
+    // program's screen, the message gone. Never an empty page.
+    assert.strictEqual(shown[0], 'Loading tavo … | nothing', told);
+    assert.strictEqual(shown[shown.length - 1], 'hidden | the program', told);
+    // (Starting takes a moment only: a display frame may not see it.)
+    const before = shown.slice(1, -1).filter((seen) => seen !== 'Starting tavo … | nothing');
+    const kilobytes = before.map((seen) => {
+      const progress = /^Loading tavo … (\d+) KB of the program \| nothing$/.exec(seen);
+      assert.ok(progress, `not the loading state: ${seen}\n${told}`);
+      return Number(progress[1]);
+    });
+    assert.ok(kilobytes.length >= 3, `too few steps of progress on a slow connection:\n${told}`);
+    for (let i = 1; i < kilobytes.length; ++i) assert.ok(kilobytes[i] > kilobytes[i - 1], told);
+    // Counted from the first bytes up to the program's size.
+    const programKb = Math.round(fs.statSync(path.join(WEB, 'tavo.wasm')).size / 1024);
+    assert.ok(kilobytes[0] < programKb / 2 && kilobytes[kilobytes.length - 1] <= programKb, told);
+    assert.strictEqual(page.failure, undefined);
+    await context.close();
+
+    // Opened as a file, the page cannot fetch its program: it says so and
+    // how to serve it.
+    const fromDisk = await browser.newPage();
+    await fromDisk.setViewport({ width: 1280, height: 800 });
+    await fromDisk.goto(`file://${path.join(WEB, 'index.html')}`);
+    const says = await fromDisk.waitForFunction(() => {
+      const box = document.getElementById('message');
+      return !box.hidden && box.textContent.includes('web server') && box.textContent;
+    }, { timeout: 30000 }).then((handle) => handle.jsonValue(), async () => fromDisk.$eval('#message', (b) => b.textContent));
+    assert.ok(says.includes('scripts/web.sh') && says.includes('http://127.0.0.1:8032/'), says);
+    if (shots) await fromDisk.screenshot({ path: path.join(shots, 'from-disk-1280x800.png') });
+    await fromDisk.close();
+  });
+
   await t.test('without a keyboard: taps choose a track and start a race; held buttons drive both lanes', async () => {
     for (const [width, height] of [[390, 844], [844, 390]]) {
       const where = `${width} x ${height}`;

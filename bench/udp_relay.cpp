@@ -1,13 +1,18 @@
 // A UDP relay between the two programs of a race over the network, for the
 // tests and the benchmark: it delays every datagram each way by half the
 // round trip asked for (plus some jitter, which reorders), and drops a
-// share of them. Loopback only; it ends by itself after its time.
+// share of them; and, when asked, drops a run of datagrams in a row (an
+// outage), both ways. Loopback only; it ends by itself after its time.
 //
-//   tavo-udp-relay LISTEN_PORT HOST_PORT ROUND_TRIP_MS LOSS_PERCENT SECONDS [JITTER_MS]
+//   tavo-udp-relay LISTEN_PORT HOST_PORT ROUND_TRIP_MS LOSS_PERCENT SECONDS [JITTER_MS
+//                  [OUTAGE_AFTER OUTAGE_COUNT]]
 //
 // The guest joins 127.0.0.1:LISTEN_PORT; everything goes on to the host at
 // 127.0.0.1:HOST_PORT, and the host's answers back to the guest. It ends
 // after SECONDS, or two seconds after the last datagram once some came.
+// The outage drops the OUTAGE_COUNT datagrams that come after the first
+// OUTAGE_AFTER (counted in datagrams, not time: the same place of a race
+// on a slow machine as on a fast one).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -58,7 +63,10 @@ int udpSocket(int port) {
 
 int main(int argc, char** argv) {
   if (argc < 6) {
-    std::fprintf(stderr, "usage: %s LISTEN_PORT HOST_PORT ROUND_TRIP_MS LOSS_PERCENT SECONDS [JITTER_MS]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s LISTEN_PORT HOST_PORT ROUND_TRIP_MS LOSS_PERCENT SECONDS [JITTER_MS [OUTAGE_AFTER "
+                 "OUTAGE_COUNT]]\n",
+                 argv[0]);
     return 2;
   }
   const int listenPort = std::atoi(argv[1]);
@@ -67,6 +75,9 @@ int main(int argc, char** argv) {
   const double loss = std::atof(argv[4]) / 100.0;
   const int64_t endMs = nowMs() + 1000 * static_cast<int64_t>(std::atoi(argv[5]));
   const int jitterMs = argc > 6 ? std::atoi(argv[6]) : 0;
+  const long outageAfter = argc > 8 ? std::atol(argv[7]) : 0;
+  const long outageCount = argc > 8 ? std::atol(argv[8]) : 0;
+  long heard = 0;
   const int guestSide = udpSocket(listenPort);
   const int hostSide = udpSocket(0);  // toward the host, from a port of its own
   if (guestSide < 0 || hostSide < 0) {
@@ -95,11 +106,13 @@ int main(int argc, char** argv) {
       const ssize_t n = recvfrom(fds[side].fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
       if (n < 0) continue;
       lastHeardMs = nowMs();
+      ++heard;
       if (side == 0) {
         guest = from;
         guestKnown = true;
       }
-      if (chance(random) < loss) {
+      const bool out = heard > outageAfter && heard <= outageAfter + outageCount;
+      if (chance(random) < loss || out) {
         ++dropped;
         continue;
       }

@@ -16,10 +16,17 @@ unsigned char again[NET_MESSAGE_MAX];
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decodeNetMessage(data, size, message) != NetDecodeError::None) return 0;
-  if (message.kind == NetKind::Frame && (message.key < NET_NO_KEY || message.key > 255)) std::abort();
-  if ((message.kind == NetKind::Frame || message.kind == NetKind::Hash) &&
+  if ((message.kind == NetKind::Keys || message.kind == NetKind::Hash) &&
       (message.frame < 1 || message.frame > NET_FRAME_MAX))
     std::abort();
+  if (message.kind == NetKind::Keys) {
+    if (message.keyCount < 1 || message.keyCount > NET_KEYS_MAX) std::abort();
+    if (message.frame + message.keyCount - 1 > NET_FRAME_MAX) std::abort();
+    if (message.acknowledged < 0 || message.acknowledged > NET_FRAME_MAX) std::abort();
+    for (int i = 0; i < message.keyCount; ++i) {
+      if (message.keys[i].key < NET_NO_KEY || message.keys[i].key > 255) std::abort();
+    }
+  }
   const size_t length = encodeNetMessage(message, again);
   if (length != size || std::memcmp(again, data, size) != 0) std::abort();
   return 0;

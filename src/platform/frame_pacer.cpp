@@ -33,6 +33,11 @@ int frameRate() { return pacer.rate; }
 
 void restartPacing() { pacer.started = false; }
 
+void paceFromNow() {
+  pacer.started = true;
+  pacer.due = Clock::now() + interval();
+}
+
 namespace {
 
 // Whether the display is faster than the race: then it shows the cars in

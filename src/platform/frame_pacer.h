@@ -19,3 +19,6 @@ int frameRate();
 void paceFrame();
 // Forgets the schedule (the next frame is due at once).
 void restartPacing();
+// The frame under way began only now (it waited for something after its
+// sleep): the next one is due a frame's interval from now.
+void paceFromNow();

@@ -22,7 +22,10 @@ Transport net;
 // track or opens its window (the race itself notices a silence sooner).
 constexpr enet_uint32 GONE_AFTER_MIN_MS = 5000;
 constexpr enet_uint32 GONE_AFTER_MAX_MS = 10000;
-constexpr size_t CHANNELS = 1;
+// Channel 0 reliable and in order, channel 1 unreliable.
+constexpr size_t CHANNELS = 2;
+constexpr enet_uint8 RELIABLE_CHANNEL = 0;
+constexpr enet_uint8 UNRELIABLE_CHANNEL = 1;
 
 bool initialise(std::string& error) {
   if (net.initialised) return true;
@@ -35,6 +38,13 @@ bool initialise(std::string& error) {
 }
 
 void quicken(ENetPeer* peer) { enet_peer_timeout(peer, 0, GONE_AFTER_MIN_MS, GONE_AFTER_MAX_MS); }
+
+// Once connected: ENet drops unreliable packets itself when the round
+// trip rises (its throttle), so jitter would cost keys the link carried.
+// No slowing down (both ends take this setting).
+void keepEveryUnreliablePacket(ENetPeer* peer) {
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
 
 }  // namespace
 
@@ -85,6 +95,7 @@ NetEvent netPoll(int timeoutMs, unsigned char* data, size_t capacity, size_t* si
       net.peer = event.peer;
       net.connected = true;
       quicken(event.peer);
+      keepEveryUnreliablePacket(event.peer);
       return NetEvent::Connected;
     case ENET_EVENT_TYPE_RECEIVE: {
       const size_t length = event.packet->dataLength;
@@ -104,17 +115,27 @@ NetEvent netPoll(int timeoutMs, unsigned char* data, size_t capacity, size_t* si
   }
 }
 
-bool netSend(const unsigned char* data, size_t size) {
+namespace {
+
+bool sendOn(enet_uint8 channel, enet_uint32 flags, const unsigned char* data, size_t size) {
   if (net.peer == nullptr || !net.connected) return false;
-  ENetPacket* packet = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE);
+  ENetPacket* packet = enet_packet_create(data, size, flags);
   if (packet == nullptr) return false;
-  if (enet_peer_send(net.peer, 0, packet) != 0) {
+  if (enet_peer_send(net.peer, channel, packet) != 0) {
     enet_packet_destroy(packet);
     return false;
   }
   enet_host_flush(net.host);
   return true;
 }
+
+}  // namespace
+
+bool netSend(const unsigned char* data, size_t size) {
+  return sendOn(RELIABLE_CHANNEL, ENET_PACKET_FLAG_RELIABLE, data, size);
+}
+
+bool netSendUnreliable(const unsigned char* data, size_t size) { return sendOn(UNRELIABLE_CHANNEL, 0, data, size); }
 
 // The last one measured stays when the peer has gone.
 int netRoundTripMs() {

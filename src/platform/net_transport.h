@@ -1,6 +1,7 @@
 // The connection to the other program of a race over the network: one
-// peer, reliable and sequenced messages (ENet over UDP). Nothing of ENet
-// shows here. Every wait is bounded by the timeout its caller gives.
+// peer, reliable and sequenced messages, and beside them unreliable ones
+// that may be lost (ENet over UDP, a channel each). Nothing of ENet shows
+// here. Every wait is bounded by the timeout its caller gives.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,10 @@ enum class NetEvent {
 NetEvent netPoll(int timeoutMs, unsigned char* data, size_t capacity, size_t* size);
 // Queues a message for the peer and sends it at once; false without a peer.
 bool netSend(const unsigned char* data, size_t size);
+// The same, unreliably: the message may be lost, and of those that arrive
+// none comes after a later one (ENet drops it); for what the next message
+// says again.
+bool netSendUnreliable(const unsigned char* data, size_t size);
 // The round trip the transport measures, in ms (0 before any; the last
 // one measured once the peer has gone).
 int netRoundTripMs();

@@ -18,6 +18,7 @@ bool netConnect(const char*, uint16_t, std::string& error) {
 
 NetEvent netPoll(int, unsigned char*, size_t, size_t*) { return NetEvent::Gone; }
 bool netSend(const unsigned char*, size_t) { return false; }
+bool netSendUnreliable(const unsigned char*, size_t) { return false; }
 int netRoundTripMs() { return 0; }
 std::string netPeerName() { return ""; }
 void netClose(int) {}

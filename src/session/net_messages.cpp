@@ -26,13 +26,23 @@ bool printableVersion(const unsigned char* text, size_t length) {
 }
 
 bool frameInRange(int64_t frame) { return frame >= 1 && frame <= NET_FRAME_MAX; }
+bool keyExists(int16_t key) { return key >= NET_NO_KEY && key <= 255; }
 
 // The payload of each kind after its kind byte: fixed, or the least
 // (Hello and Section carry a length of their own).
 constexpr size_t HELLO_FIXED = 2 + 1;
 constexpr size_t SECTION_FIXED = 1 + 4 + 4;
-constexpr size_t FRAME_SIZE = 8 + 2 + 4;
 constexpr size_t HASH_SIZE = 8 + 8;
+constexpr size_t KEYS_FIXED = 8 + 8 + 1;  // acknowledged, first frame, count
+constexpr size_t KEY_SIZE = 2 + 4;        // each frame's key and second
+
+// Keys: a count the message can hold; its frames and the acknowledgement in range.
+NetDecodeError checkKeysRange(const NetMessage& m) {
+  if (m.keyCount < 1 || m.keyCount > NET_KEYS_MAX) return NetDecodeError::BadKeyCount;
+  if (!frameInRange(m.frame) || m.frame > NET_FRAME_MAX - (m.keyCount - 1)) return NetDecodeError::FrameOutOfRange;
+  if (m.acknowledged < 0 || m.acknowledged > NET_FRAME_MAX) return NetDecodeError::FrameOutOfRange;
+  return NetDecodeError::None;
+}
 
 }  // namespace
 
@@ -66,11 +76,16 @@ size_t encodeNetMessage(const NetMessage& m, unsigned char* out) {
       put(p, static_cast<uint16_t>(m.rate), 2);
       break;
     case NetKind::Refuse: put(p, static_cast<uint8_t>(m.refusal), 1); break;
-    case NetKind::Frame:
-      if (!frameInRange(m.frame) || m.key < NET_NO_KEY || m.key > 255) return 0;
+    case NetKind::Keys:
+      if (checkKeysRange(m) != NetDecodeError::None) return 0;
+      put(p, static_cast<uint64_t>(m.acknowledged), 8);
       put(p, static_cast<uint64_t>(m.frame), 8);
-      put(p, static_cast<uint16_t>(m.key), 2);
-      put(p, static_cast<uint32_t>(m.second), 4);
+      put(p, static_cast<uint8_t>(m.keyCount), 1);
+      for (int i = 0; i < m.keyCount; ++i) {
+        if (!keyExists(m.keys[i].key)) return 0;
+        put(p, static_cast<uint16_t>(m.keys[i].key), 2);
+        put(p, static_cast<uint32_t>(m.keys[i].second), 4);
+      }
       break;
     case NetKind::Hash:
       if (!frameInRange(m.frame)) return 0;
@@ -128,14 +143,23 @@ NetDecodeError decodeNetMessage(const unsigned char* data, size_t size, NetMessa
       m.refusal = static_cast<NetRefusal>(code);
       return NetDecodeError::None;
     }
-    case NetKind::Frame:
-      if (rest != FRAME_SIZE) return NetDecodeError::WrongSize;
+    case NetKind::Keys: {
+      if (rest < KEYS_FIXED) return NetDecodeError::WrongSize;
+      m.acknowledged = static_cast<int64_t>(take(p, 8));
       m.frame = static_cast<int64_t>(take(p, 8));
-      m.key = static_cast<int16_t>(take(p, 2));
-      m.second = static_cast<int32_t>(take(p, 4));
-      if (!frameInRange(m.frame)) return NetDecodeError::FrameOutOfRange;
-      if (m.key < NET_NO_KEY || m.key > 255) return NetDecodeError::NoSuchKey;
+      m.keyCount = static_cast<int>(take(p, 1));
+      // The count is checked before it says how much to read.
+      const NetDecodeError range = checkKeysRange(m);
+      if (range == NetDecodeError::BadKeyCount) return range;
+      if (rest != KEYS_FIXED + KEY_SIZE * static_cast<size_t>(m.keyCount)) return NetDecodeError::WrongSize;
+      if (range != NetDecodeError::None) return range;
+      for (int i = 0; i < m.keyCount; ++i) {
+        m.keys[i].key = static_cast<int16_t>(take(p, 2));
+        m.keys[i].second = static_cast<int32_t>(take(p, 4));
+        if (!keyExists(m.keys[i].key)) return NetDecodeError::NoSuchKey;
+      }
       return NetDecodeError::None;
+    }
     case NetKind::Hash:
       if (rest != HASH_SIZE) return NetDecodeError::WrongSize;
       m.frame = static_cast<int64_t>(take(p, 8));
@@ -161,6 +185,7 @@ const char* netDecodeErrorText(NetDecodeError error) {
     case NetDecodeError::BadRefusal: return "a refusal of unknown reason";
     case NetDecodeError::FrameOutOfRange: return "a frame number out of range";
     case NetDecodeError::NoSuchKey: return "a key that does not exist";
+    case NetDecodeError::BadKeyCount: return "keys of no frame or of more frames than a message holds";
   }
   return "an unknown error";
 }

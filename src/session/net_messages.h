@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // Raised whenever a message changes its meaning.
-constexpr uint16_t NET_PROTOCOL = 1;
+constexpr uint16_t NET_PROTOCOL = 2;
 constexpr size_t NET_VERSION_MAX = 32;
 // Above any section the database reader takes (its window is 3 KiB).
 constexpr size_t NET_SECTION_MAX = 8192;
@@ -21,6 +21,10 @@ constexpr int64_t NET_FRAME_MAX = 999999999999;
 // The frames a second that race times count in (a recording's pace).
 constexpr int32_t NET_RATE_MAX = 1000;
 constexpr int16_t NET_NO_KEY = -1;
+// The most frames one Keys message carries: more than both sides' delays
+// together, which is as far as a side's keys can run ahead of the
+// peer's acknowledgement.
+constexpr int NET_KEYS_MAX = 64;
 
 enum class NetKind : uint8_t {
   Hello = 1,    // both ways, first: protocol and program version
@@ -28,8 +32,9 @@ enum class NetKind : uint8_t {
   Ready = 3,    // guest to host: the section laid out
   Start = 4,    // host to guest: the input delay and the rate of times; the race begins
   Refuse = 5,   // either way: why the session cannot go on
-  Frame = 6,    // either way: the sender's key of a frame (the host's: the clock too)
-  Hash = 7,     // either way: the race state at a frame
+  // 6 was one frame's key, sent reliably (protocol 1).
+  Hash = 7,  // either way: the race state at a frame
+  Keys = 8,  // either way, unreliably: the sender's keys of a run of frames and its acknowledgement
 };
 
 enum class NetRefusal : uint8_t {
@@ -40,6 +45,12 @@ enum class NetRefusal : uint8_t {
   Protocol = 5,  // a message that must not come now
 };
 constexpr uint8_t NET_REFUSAL_LAST = 5;
+
+// One frame's key and, from the host, its clock second.
+struct NetFrameKey {
+  int16_t key = NET_NO_KEY;  // NET_NO_KEY or a getch code 0..255
+  int32_t second = 0;        // the clock of that frame (the guest's: 0)
+};
 
 struct NetMessage {
   NetKind kind = NetKind::Hello;
@@ -52,10 +63,11 @@ struct NetMessage {
   int16_t inputDelay = 0;                    // Start
   int32_t rate = 0;                          // Start: 1..NET_RATE_MAX
   NetRefusal refusal = NetRefusal::Version;  // Refuse
-  int64_t frame = 0;                         // Frame, Hash: 1..NET_FRAME_MAX
-  int16_t key = NET_NO_KEY;                  // Frame: NET_NO_KEY or a getch code 0..255
-  int32_t second = 0;                        // Frame: the clock of that frame (from the host)
+  int64_t frame = 0;                         // Hash; Keys: the first frame; 1..NET_FRAME_MAX
   uint64_t stateHash = 0;                    // Hash
+  int64_t acknowledged = 0;                  // Keys: the sender has every frame of ours up to this one
+  int keyCount = 0;                          // Keys: 1..NET_KEYS_MAX frames, the last within NET_FRAME_MAX
+  NetFrameKey keys[NET_KEYS_MAX];            // Keys: those of frame, frame + 1, ...
 };
 
 // The largest message on the wire (a Section with the longest text).
@@ -79,6 +91,7 @@ enum class NetDecodeError {
   BadRefusal,
   FrameOutOfRange,
   NoSuchKey,
+  BadKeyCount,
 };
 
 // Decodes size bytes into message; anything but None leaves message unusable.

@@ -7,6 +7,7 @@
 #include "platform/net_transport.h"
 #include "platform/window_title.h"
 #include "race/race_data.h"
+#include "session/net_key_window.h"
 #include "session/net_messages.h"
 #include "session/race_results.h"
 #include "session/race_session.h"
@@ -18,7 +19,8 @@
 namespace {
 
 // Waits, each bounded. A peer that sends nothing for PEER_SILENCE_MS
-// during the race is gone (the race sends every frame).
+// during the race is gone (the race sends every frame, and a side that
+// waits sends again every RESEND_MS).
 constexpr int CONNECT_MS = 10000;
 constexpr int HELLO_MS = 5000;
 constexpr int GUEST_WAIT_SECONDS = 600;  // the host waits this long for a friend
@@ -26,16 +28,16 @@ constexpr int CHOOSING_SECONDS = 600;    // the guest waits this long for the ho
 constexpr int LAYING_OUT_MS = 30000;
 constexpr int PEER_SILENCE_MS = 4000;
 constexpr int GOODBYE_MS = 1000;
-// Own keys and the peer's, by frame: far more than the delay can hold.
-constexpr int RING = 2 * NET_DELAY_MAX + 4;
+// A side that waits for the peer's keys sends its own again this often:
+// its last message may have been lost, and both sides may be waiting.
+constexpr int RESEND_MS = 25;
+// After the race, how long a side goes on sending its last keys to a peer
+// that has not acknowledged them (it may still be waiting for them).
+constexpr int LAST_KEYS_MS = 3000;
 // The race state is compared this often: every second at the default pace.
 constexpr int64_t HASH_EVERY = 25;
-
-struct FrameKey {
-  int64_t frame = 0;
-  int16_t key = NET_NO_KEY;
-  int32_t second = 0;
-};
+// A link without a stall this long may take one frame of delay back.
+constexpr int CALM_SECONDS = 5;
 
 struct StateHash {
   int64_t frame = 0;
@@ -53,15 +55,18 @@ struct NetPlay {
   int16_t delay = 0;
   NetLocalKey localKey = nullptr;
   NetLocalSecond localSecond = nullptr;
-  FrameKey own[RING];
-  FrameKey peer[RING];
-  int64_t peerLast = 0;  // the peer's last frame received
+  NetKeyWindow keys;  // both sides' keys by frame, what each has of the other's
+  int64_t lastSentMs = 0;
+  int64_t lastFrame = 0;  // the frame netPlayFrame let run last
   StateHash ownHashes[4];
   StateHash peerHashes[4];
-  int64_t sentUpTo = 0;      // this side's last frame sent
-  int16_t startDelay = 0;    // the delay agreed at the start
+  int16_t startDelay = 0;  // the delay agreed at the start
+  int16_t leastDelay = 0;  // the least and the greatest this side sent with
+  int16_t greatestDelay = 0;
   int64_t stallsBefore = 0;  // stalls until the last look at the delay
+  int64_t calmSince = 0;     // the frame of the last stall, or of the last change of the delay
   int64_t frames = 0;
+  bool waited = false;  // the last frame waited for the peer's keys
   int64_t stalls = 0;
   int64_t stalledMs = 0;
   int rate = 25;
@@ -69,11 +74,13 @@ struct NetPlay {
   std::string titleShown;
   std::string endReason;         // why the race ended early (empty: it did not)
   KeyPoll keysBefore = nullptr;  // the host's keys while the guest waits for the track
+  // The message being read and its bytes: large (a section), so kept
+  // here, out of the stack.
+  NetMessage incoming;
+  unsigned char wire[NET_MESSAGE_MAX];
 };
 
 NetPlay play;
-NetMessage incoming;  // large (a section): kept out of the stack
-unsigned char wire[NET_MESSAGE_MAX];
 
 int64_t nowMs() {
   using namespace std::chrono;
@@ -82,9 +89,15 @@ int64_t nowMs() {
 
 void tell(const char* what) { conPrintf("\ntavo: network play: %s\n", what); }
 
+// Keys travel unreliably (the next message carries them again), all else
+// reliably and in order.
 void send(const NetMessage& m) {
-  const size_t length = encodeNetMessage(m, wire);
-  if (length > 0) netSend(wire, length);
+  const size_t length = encodeNetMessage(m, play.wire);
+  if (length == 0) return;
+  if (m.kind == NetKind::Keys)
+    netSendUnreliable(play.wire, length);
+  else
+    netSend(play.wire, length);
 }
 
 void sendRefusal(NetRefusal why) {
@@ -128,7 +141,7 @@ void keysWhileChoosing(int mayWait) {
   play.keysBefore(0);
   if (!keyQueueEmpty() || !mayWait) return;
   size_t size = 0;
-  const NetEvent event = netPoll(20, wire, sizeof wire, &size);
+  const NetEvent event = netPoll(20, play.wire, sizeof play.wire, &size);
   // Whatever the guest says now (it can only be leaving) ends the session.
   if (event == NetEvent::Gone || event == NetEvent::TooLong || event == NetEvent::Message) play.peerGone = true;
 }
@@ -139,7 +152,7 @@ void keysWhileChoosing(int mayWait) {
 }
 
 // Waits at most timeoutMs for the next message; Esc from the local
-// player ends the wait when escapable. The message is in `incoming`.
+// player ends the wait when escapable. The message is in play.incoming.
 bool awaitMessage(int timeoutMs, bool escapable, std::string& why) {
   const int64_t until = nowMs() + timeoutMs;
   for (;;) {
@@ -153,7 +166,7 @@ bool awaitMessage(int timeoutMs, bool escapable, std::string& why) {
       return false;
     }
     size_t size = 0;
-    const NetEvent event = netPoll(static_cast<int>(left < 50 ? left : 50), wire, sizeof wire, &size);
+    const NetEvent event = netPoll(static_cast<int>(left < 50 ? left : 50), play.wire, sizeof play.wire, &size);
     if (event == NetEvent::Gone) {
       why = "the other program has gone";
       return false;
@@ -163,13 +176,13 @@ bool awaitMessage(int timeoutMs, bool escapable, std::string& why) {
       return false;
     }
     if (event != NetEvent::Message) continue;
-    const NetDecodeError error = decodeNetMessage(wire, size, incoming);
+    const NetDecodeError error = decodeNetMessage(play.wire, size, play.incoming);
     if (error != NetDecodeError::None) {
       why = std::string("the other program sent ") + netDecodeErrorText(error);
       return false;
     }
-    if (incoming.kind == NetKind::Refuse) {
-      why = std::string("refused: ") + netRefusalText(incoming.refusal);
+    if (play.incoming.kind == NetKind::Refuse) {
+      why = std::string("refused: ") + netRefusalText(play.incoming.refusal);
       return false;
     }
     return true;
@@ -178,12 +191,18 @@ bool awaitMessage(int timeoutMs, bool escapable, std::string& why) {
 
 NetMessage awaitKind(NetKind kind, int timeoutMs, bool escapable) {
   std::string why;
-  if (!awaitMessage(timeoutMs, escapable, why)) endBeforeRace(why);
-  if (incoming.kind != kind) {
+  const int64_t until = nowMs() + timeoutMs;
+  for (;;) {
+    if (!awaitMessage(static_cast<int>(until - nowMs()), escapable, why)) endBeforeRace(why);
+    // The host's first keys may overtake its Start on their own channel:
+    // they come again until the guest acknowledges them.
+    if (kind != NetKind::Start || play.incoming.kind != NetKind::Keys) break;
+  }
+  if (play.incoming.kind != kind) {
     sendRefusal(NetRefusal::Protocol);
     endBeforeRace("the other program sent a message that does not belong here");
   }
-  return incoming;
+  return play.incoming;
 }
 
 bool awaitConnection(int timeoutMs, bool escapable, std::string& why) {
@@ -194,7 +213,7 @@ bool awaitConnection(int timeoutMs, bool escapable, std::string& why) {
       return false;
     }
     size_t size = 0;
-    const NetEvent event = netPoll(50, wire, sizeof wire, &size);
+    const NetEvent event = netPoll(50, play.wire, sizeof play.wire, &size);
     if (event == NetEvent::Connected) return true;
     if (event == NetEvent::Gone) break;
   }
@@ -264,40 +283,78 @@ void keepHash(StateHash* hashes, int64_t frame, uint64_t hash) { hashes[(frame /
 
 // One message of the peer during the race; false ends the session.
 bool takeRaceMessage(size_t size, int64_t frame) {
-  const NetDecodeError error = decodeNetMessage(wire, size, incoming);
+  const NetDecodeError error = decodeNetMessage(play.wire, size, play.incoming);
   if (error != NetDecodeError::None) return over(std::string("the other program sent ") + netDecodeErrorText(error));
-  switch (incoming.kind) {
-    case NetKind::Frame:
-      // In order, and never further ahead than the delay lets it run.
-      if (incoming.frame != play.peerLast + 1 || incoming.frame > frame + 2 * NET_DELAY_MAX + 1)
-        return over("the other program sent frame " + std::to_string(incoming.frame) + " out of order");
-      play.peerLast = incoming.frame;
-      play.peer[incoming.frame % RING] = {incoming.frame, incoming.key, incoming.second};
-      return true;
+  switch (play.incoming.kind) {
+    case NetKind::Keys: {
+      int64_t at = 0;
+      const NetKeyWindowError wrong = keyWindowTake(play.keys, play.incoming, &at);
+      if (wrong == NetKeyWindowError::None) return true;
+      sendRefusal(NetRefusal::Protocol);
+      return over(std::string("the other program sent ") + netKeyWindowErrorText(wrong) + " frame " +
+                  std::to_string(at));
+    }
     case NetKind::Hash:
-      if (incoming.frame > frame + 2 * NET_DELAY_MAX + 1 || incoming.frame % HASH_EVERY != 0)
-        return over("the other program sent a state of frame " + std::to_string(incoming.frame));
-      keepHash(play.peerHashes, incoming.frame, incoming.stateHash);
+      if (play.incoming.frame > frame + 2 * NET_DELAY_MAX + 1 || play.incoming.frame % HASH_EVERY != 0)
+        return over("the other program sent a state of frame " + std::to_string(play.incoming.frame));
+      keepHash(play.peerHashes, play.incoming.frame, play.incoming.stateHash);
       return compareHashes();
     case NetKind::Refuse:
-      return over(std::string("the other program ended the race: ") + netRefusalText(incoming.refusal));
+      return over(std::string("the other program ended the race: ") + netRefusalText(play.incoming.refusal));
     default:
       sendRefusal(NetRefusal::Protocol);
       return over("the other program sent a message that does not belong in a race");
   }
 }
 
-void sendOwnFrame(int64_t frame) {
-  FrameKey& slot = play.own[frame % RING];
-  slot.frame = frame;
-  slot.key = play.localKey != nullptr ? play.localKey(frame) : NET_NO_KEY;
-  slot.second = play.host && play.localSecond != nullptr ? play.localSecond(frame) : 0;
+// This side's keys the peer has not acknowledged, with its own acknowledgement.
+void sendKeys() {
   NetMessage m;
-  m.kind = NetKind::Frame;
-  m.frame = frame;
-  m.key = slot.key;
-  m.second = slot.second;
+  keyWindowMessage(play.keys, m);
   send(m);
+  play.lastSentMs = nowMs();
+}
+
+// Takes the local player's key (and the host's clock) of this side's next
+// frame: once, for good; whatever is sent again is this very key.
+void takeOwnFrame() {
+  const int64_t frame = play.keys.ownUpTo + 1;
+  NetFrameKey key;
+  key.key = play.localKey != nullptr ? play.localKey(frame) : NET_NO_KEY;
+  key.second = play.host && play.localSecond != nullptr ? play.localSecond(frame) : 0;
+  keyWindowAddOwn(play.keys, key);
+}
+
+// Takes what has come without waiting; false once the session is over.
+bool takeWhatCame(int64_t frame) {
+  for (;;) {
+    size_t size = 0;
+    const NetEvent event = netPoll(0, play.wire, sizeof play.wire, &size);
+    if (event == NetEvent::Gone) play.peerGone = true;
+    if (event == NetEvent::TooLong) return over("the other program sent a message too long to be one");
+    if (event != NetEvent::Message) return true;
+    if (!takeRaceMessage(size, frame)) return false;
+  }
+}
+
+// Waits at most 20 ms for a message, sending this side's keys again when
+// RESEND_MS have passed since the last time; true when one was taken,
+// false in *alive once the session is over.
+bool pollWhileWaiting(int64_t frame, bool* alive) {
+  const int64_t sinceSent = nowMs() - play.lastSentMs;
+  if (sinceSent >= RESEND_MS) sendKeys();
+  const int64_t untilResend = RESEND_MS - (nowMs() - play.lastSentMs);
+  size_t size = 0;
+  const NetEvent event = netPoll(static_cast<int>(untilResend < 20 ? (untilResend < 1 ? 1 : untilResend) : 20),
+                                 play.wire, sizeof play.wire, &size);
+  if (event == NetEvent::Gone) play.peerGone = true;
+  if (event == NetEvent::TooLong) {
+    *alive = over("the other program sent a message too long to be one");
+    return false;
+  }
+  if (event != NetEvent::Message) return false;
+  *alive = takeRaceMessage(size, frame);
+  return true;
 }
 
 void showConnection() {
@@ -317,42 +374,69 @@ bool awaitPeerFrame(int64_t frame) {
   const int64_t began = nowMs();
   int64_t heard = began;
   bool stalled = false;
+  // What came while this side slept first: only a frame still missing then
+  // is waited for.
+  if (!takeWhatCame(frame)) return false;
   // Bounded: each poll waits at most 20 ms, and silence ends it.
-  while (play.peerLast < frame) {
+  while (play.keys.peerUpTo < frame) {
     if (play.peerGone) return over("the other program has gone; the race ends here");
     if (nowMs() - heard > PEER_SILENCE_MS) return over("the other program stopped answering; the race ends here");
     stalled = true;
-    size_t size = 0;
-    const NetEvent event = netPoll(20, wire, sizeof wire, &size);
-    if (event == NetEvent::Gone) play.peerGone = true;
-    if (event == NetEvent::TooLong) return over("the other program sent a message too long to be one");
-    if (event == NetEvent::Message) {
-      heard = nowMs();
-      if (!takeRaceMessage(size, frame)) return false;
-    }
+    bool alive = true;
+    if (pollWhileWaiting(frame, &alive)) heard = nowMs();
+    if (!alive) return false;
   }
-  // What else has come: the next frames, hashes (without waiting).
-  for (;;) {
-    size_t size = 0;
-    const NetEvent event = netPoll(0, wire, sizeof wire, &size);
-    if (event == NetEvent::Gone) play.peerGone = true;
-    if (event == NetEvent::TooLong) return over("the other program sent a message too long to be one");
-    if (event != NetEvent::Message) break;
-    if (!takeRaceMessage(size, frame)) return false;
-  }
+  play.waited = stalled;
+  // What else has come on the way: the next frames, hashes.
+  if (stalled && !takeWhatCame(frame)) return false;
   // A wait shorter than a quarter frame only takes from the pacer's sleep.
   const int64_t waited = nowMs() - began;
   if (stalled && waited * 4 * play.rate >= 1000) {
     ++play.stalls;
     play.stalledMs += waited;
+    play.calmSince = frame;
   }
   return true;
+}
+
+// Each side decides how far ahead it sends, and may change it in the
+// middle of a race: the peer only needs every frame, in order. Waiting for
+// the peer twice in a second, this side sends one frame further ahead (a
+// link that delays the peer's keys delays its own too); after CALM_SECONDS
+// without a wait, one frame less while that is still more than the round
+// trip needs. Sending less far ahead only means that the next frames take
+// no new key until the race has caught up with those sent: no key taken is
+// ever dropped or moved to another frame.
+void chooseDelay(int64_t frame) {
+  if (frame % HASH_EVERY != 0) return;
+  const bool calm = frame - play.calmSince >= int64_t{CALM_SECONDS} * play.rate;
+  const int16_t next = netNextDelay(play.delay, play.stalls - play.stallsBefore, calm,
+                                    netDelayForRoundTrip(netRoundTripMs(), play.rate));
+  if (next != play.delay) play.calmSince = frame;
+  play.delay = next;
+  play.stallsBefore = play.stalls;
+  if (play.delay < play.leastDelay) play.leastDelay = play.delay;
+  if (play.delay > play.greatestDelay) play.greatestDelay = play.delay;
+}
+
+// After the race: the peer may still wait for the last keys (the message
+// that carried them lost), so they go on being sent until it acknowledges
+// them, it leaves or the time is up.
+void sendLastKeys() {
+  const int64_t until = nowMs() + LAST_KEYS_MS;
+  while (play.phase == Phase::Racing && play.keys.peerAcked < play.lastFrame && !play.peerGone && nowMs() < until) {
+    bool alive = true;
+    pollWhileWaiting(play.lastFrame, &alive);
+  }
+  // Its acknowledgement of the peer's keys, for a peer that waits for it.
+  if (play.phase == Phase::Racing && !play.peerGone) sendKeys();
 }
 
 }  // namespace
 
 bool beginNetPlay(const NetPlaySettings& settings, std::string& error) {
-  play = NetPlay{};
+  static const NetPlay fresh{};  // copied from, not built on the stack: it is large
+  play = fresh;
   play.host = settings.host;
   play.version = settings.version;
   registerCleanup(EXIT_KEEP_WORK, closeNetPlay);
@@ -391,7 +475,7 @@ void netPlayOfferSection(char trackDigit, const char* section) {
   if (play.keysBefore != nullptr) setKeySource(play.keysBefore);
   play.keysBefore = nullptr;
   if (play.peerGone) endBeforeRace("the other program has gone");
-  NetMessage& m = incoming;
+  NetMessage& m = play.incoming;
   m = NetMessage{};
   m.kind = NetKind::Section;
   m.trackDigit = trackDigit;
@@ -418,12 +502,7 @@ void netPlayBeforeRace(int framesPerSecond) {
   play.rate = framesPerSecond > 0 ? framesPerSecond : 25;
   if (play.host) {
     awaitKind(NetKind::Ready, LAYING_OUT_MS, false);
-    // Half the round trip a key needs to arrive, one frame to spare.
-    const int frameMs = 1000 / play.rate;
-    int delay = (netRoundTripMs() / 2 + frameMs - 1) / frameMs + 1;
-    if (delay < 2) delay = 2;
-    if (delay > NET_DELAY_MAX) delay = NET_DELAY_MAX;
-    play.delay = static_cast<int16_t>(delay);
+    play.delay = netDelayForRoundTrip(netRoundTripMs(), play.rate);
     NetMessage start;
     start.kind = NetKind::Start;
     start.inputDelay = play.delay;
@@ -446,16 +525,21 @@ void netPlayBeforeRace(int framesPerSecond) {
 bool netPlayRaceBegins(int64_t framesBefore, NetLocalKey localKey, NetLocalSecond localSecond) {
   play.localKey = localKey;
   play.localSecond = localSecond;
-  play.peerLast = framesBefore;
+  keyWindowBegin(play.keys, framesBefore);
   play.startDelay = play.delay;
-  play.sentUpTo = framesBefore;
-  while (play.sentUpTo < framesBefore + play.delay) sendOwnFrame(++play.sentUpTo);
+  play.leastDelay = play.delay;
+  play.greatestDelay = play.delay;
+  play.calmSince = framesBefore;
+  play.lastFrame = framesBefore;
+  while (play.keys.ownUpTo < framesBefore + play.delay) takeOwnFrame();
+  sendKeys();
   return awaitPeerFrame(framesBefore + 1);
 }
 
 bool netPlayFrame(int64_t frame) {
   if (play.phase != Phase::Racing) return false;
   ++play.frames;
+  play.lastFrame = frame;
   if (frame % HASH_EVERY == 0) {
     const uint64_t hash = raceStateHash();
     keepHash(play.ownHashes, frame, hash);
@@ -467,39 +551,35 @@ bool netPlayFrame(int64_t frame) {
     if (!compareHashes()) return false;
     showConnection();
   }
-  // Each side decides how far ahead it sends, and may send further ahead
-  // in the middle of a race: the peer only needs every frame, in order.
-  // Waiting for the peer twice in a second, this side sends one frame
-  // further ahead: a link that delays the peer's keys delays its own too.
-  if (frame % HASH_EVERY == 0) {
-    if (play.stalls - play.stallsBefore >= 2 && play.delay < NET_DELAY_MAX) ++play.delay;
-    play.stallsBefore = play.stalls;
-  }
-  while (play.sentUpTo < frame + play.delay) sendOwnFrame(++play.sentUpTo);
+  chooseDelay(frame);
+  while (play.keys.ownUpTo < frame + play.delay) takeOwnFrame();
+  // Every frame, new keys or not: the acknowledgement, and a sign of life.
+  sendKeys();
   return awaitPeerFrame(frame);
 }
 
+bool netPlayWaited() { return play.waited; }
+
 int32_t netPlaySecond(int64_t frame) {
-  const FrameKey& k = play.host ? play.own[frame % RING] : play.peer[frame % RING];
-  return k.second;
+  return (play.host ? keyWindowOwn(play.keys, frame) : keyWindowPeer(play.keys, frame)).second;
 }
 
 int16_t netPlayKey(int64_t frame, int16_t lane) {
   const bool mine = (lane == 0) == play.host;
-  const FrameKey& k = mine ? play.own[frame % RING] : play.peer[frame % RING];
-  return k.frame == frame ? k.key : NET_NO_KEY;
+  return (mine ? keyWindowOwn(play.keys, frame) : keyWindowPeer(play.keys, frame)).key;
 }
 
 void netPlayRaceEnds() {
+  sendLastKeys();
   if (play.phase == Phase::Racing) play.phase = Phase::Over;
   // The connection's figures, for the player and scripts/net-bench.sh.
   const double minutes = static_cast<double>(play.frames) / (60.0 * play.rate);
   const double perMinute = minutes > 0 ? 1.0 / minutes : 0.0;
   std::fprintf(stderr,
-               "tavo: network play: %lld frames, input delay %d to %d, round trip %d ms, %.1f stalls a minute "
-               "(%.0f ms a minute)\n",
-               static_cast<long long>(play.frames), play.startDelay, play.delay, netRoundTripMs(),
-               play.stalls * perMinute, play.stalledMs * perMinute);
+               "tavo: network play: %lld frames, input delay %d to %d (%d to %d on the way), round trip %d ms, "
+               "%.1f stalls a minute (%.0f ms a minute)\n",
+               static_cast<long long>(play.frames), play.startDelay, play.delay, play.leastDelay, play.greatestDelay,
+               netRoundTripMs(), play.stalls * perMinute, play.stalledMs * perMinute);
 }
 
 const std::string& netPlayEndReason() { return play.endReason; }

@@ -3,8 +3,10 @@
 // drives the left lane; the guest races the host's section text and drives
 // the right lane. Each frame runs only when both sides' keys of it are
 // there; each side sends its key an input delay ahead, chosen from the
-// measured round trip and grown when the peer's keys come late, so that
-// the race keeps its pace. The clock of every
+// measured round trip, grown when the peer's keys come late and shrunk
+// again when the link has been calm, so that the race keeps its pace. The
+// keys travel unreliably, each message with every frame the peer has not
+// acknowledged (session/net_key_window.h). The clock of every
 // frame is the host's, so both sides run identical frames; a hash of the
 // race state every second shows that they do.
 #pragma once
@@ -47,6 +49,9 @@ bool netPlayRaceBegins(int64_t framesBefore, NetLocalKey localKey, NetLocalSecon
 // left or went silent, a message that is wrong, the races differ): the
 // race then ends as if left with Esc, and the reason has been told.
 bool netPlayFrame(int64_t frame);
+// Whether netPlayFrame had to wait for the peer's keys: this side runs
+// ahead of them, and had better take its next frames later.
+bool netPlayWaited();
 // The clock of a frame that netPlayFrame let run: the host's.
 int32_t netPlaySecond(int64_t frame);
 // The key of a frame for a lane step: lane 0 the host's, lane 1 the guest's.

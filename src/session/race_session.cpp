@@ -230,6 +230,9 @@ void onFrameBegins() {
   if (session.networked && !session.networkEnded) {
     gatherLocalKeys();
     session.networkEnded = !netPlayFrame(session.frame);
+    // Ahead of the peer's keys: the schedule moves back by the wait, so
+    // that the next frames do not meet the keys just as they come.
+    if (session.paced && netPlayWaited()) paceFromNow();
   }
   latchClock();
   recordSecondIfChanged();

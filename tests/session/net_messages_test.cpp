@@ -33,13 +33,18 @@ NetMessage section(char digit, const char* text) {
   return m;
 }
 
-NetMessage frame(int64_t number, int16_t key, int32_t second) {
+NetMessage keys(int64_t acknowledged, int64_t first, const std::vector<NetFrameKey>& frames) {
   NetMessage m;
-  m.kind = NetKind::Frame;
-  m.frame = number;
-  m.key = key;
-  m.second = second;
+  m.kind = NetKind::Keys;
+  m.acknowledged = acknowledged;
+  m.frame = first;
+  m.keyCount = static_cast<int>(frames.size());
+  for (size_t i = 0; i < frames.size() && i < NET_KEYS_MAX; ++i) m.keys[i] = frames[i];
   return m;
+}
+
+std::vector<NetFrameKey> frames(int count, int16_t key, int32_t second) {
+  return std::vector<NetFrameKey>(static_cast<size_t>(count), NetFrameKey{key, second});
 }
 
 NetDecodeError decode(const Bytes& bytes, NetMessage& m) { return decodeNetMessage(bytes.data(), bytes.size(), m); }
@@ -55,12 +60,21 @@ TEST(NetMessages, EachKindComesBackAsItWent) {
   EXPECT_STREQ(m.section, "1 2 3\n\x81\n");
   EXPECT_EQ(m.sectionHash, trackHash("1 2 3\n\x81\n"));
 
-  ASSERT_EQ(decode(encoded(frame(NET_FRAME_MAX, 255, -7)), m), NetDecodeError::None);
+  ASSERT_EQ(decode(encoded(keys(NET_FRAME_MAX - 1, NET_FRAME_MAX, {{255, -7}})), m), NetDecodeError::None);
+  EXPECT_EQ(m.acknowledged, NET_FRAME_MAX - 1);
   EXPECT_EQ(m.frame, NET_FRAME_MAX);
-  EXPECT_EQ(m.key, 255);
-  EXPECT_EQ(m.second, -7);
-  ASSERT_EQ(decode(encoded(frame(1, NET_NO_KEY, 1000000)), m), NetDecodeError::None);
-  EXPECT_EQ(m.key, NET_NO_KEY);
+  ASSERT_EQ(m.keyCount, 1);
+  EXPECT_EQ(m.keys[0].key, 255);
+  EXPECT_EQ(m.keys[0].second, -7);
+  std::vector<NetFrameKey> many = frames(NET_KEYS_MAX, NET_NO_KEY, 1000000);
+  many.back() = {'w', 1000001};
+  ASSERT_EQ(decode(encoded(keys(0, 1, many)), m), NetDecodeError::None);
+  EXPECT_EQ(m.acknowledged, 0);
+  ASSERT_EQ(m.keyCount, NET_KEYS_MAX);
+  EXPECT_EQ(m.keys[0].key, NET_NO_KEY);
+  EXPECT_EQ(m.keys[NET_KEYS_MAX - 2].second, 1000000);
+  EXPECT_EQ(m.keys[NET_KEYS_MAX - 1].key, 'w');
+  EXPECT_EQ(m.keys[NET_KEYS_MAX - 1].second, 1000001);
 
   NetMessage start;
   start.kind = NetKind::Start;
@@ -90,9 +104,12 @@ TEST(NetMessages, TheEncoderWritesNothingTheDecoderWouldRefuse) {
   EXPECT_TRUE(encoded(hello("1.0 beta")).empty());  // a space
   EXPECT_TRUE(encoded(section('0', "x")).empty());
   EXPECT_TRUE(encoded(section('1', "")).empty());
-  EXPECT_TRUE(encoded(frame(0, 1, 0)).empty());
-  EXPECT_TRUE(encoded(frame(5, 256, 0)).empty());
-  EXPECT_TRUE(encoded(frame(5, -2, 0)).empty());
+  EXPECT_TRUE(encoded(keys(0, 0, frames(1, 1, 0))).empty());
+  EXPECT_TRUE(encoded(keys(0, 5, {{1, 0}, {256, 0}})).empty());
+  EXPECT_TRUE(encoded(keys(0, 5, frames(1, -2, 0))).empty());
+  EXPECT_TRUE(encoded(keys(0, 5, {})).empty());
+  EXPECT_TRUE(encoded(keys(-1, 5, frames(1, 1, 0))).empty());
+  EXPECT_TRUE(encoded(keys(0, NET_FRAME_MAX, frames(2, 1, 0))).empty());
 }
 
 // A valid message of each kind, then changed into what a broken or hostile
@@ -121,7 +138,9 @@ Bytes longer(Bytes bytes) {
 TEST(NetMessages, TheDecoderRefusesWhatTheRaceCannotUse) {
   const Bytes h = encoded(hello("1.0.0"));
   const Bytes s = encoded(section('3', "abc\n"));
-  const Bytes f = encoded(frame(40, 'w', 1000001));
+  // Keys: kind, acknowledged (bytes 1..8), first frame (9..16), count
+  // (17), then each frame's key (2 bytes) and second (4).
+  const Bytes k = encoded(keys(38, 40, {{'w', 1000001}, {NET_NO_KEY, 1000001}}));
   NetMessage startMessage;
   startMessage.kind = NetKind::Start;
   startMessage.inputDelay = 3;
@@ -136,18 +155,25 @@ TEST(NetMessages, TheDecoderRefusesWhatTheRaceCannotUse) {
   hugeLength[9] = 0xFF;
   Bytes nulInside = encoded(section('3', "abcd"));
   nulInside[11] = 0;
-  Bytes negativeFrame = f;
-  negativeFrame[8] = 0x80;  // the frame's top byte
-  Bytes keyTooBig = f;
-  keyTooBig[9] = 0x00;  // the key's low byte (0x100)
-  keyTooBig[10] = 0x01;
-  Bytes keyBelowNone = f;
-  keyBelowNone[9] = 0xFE;
-  keyBelowNone[10] = 0xFF;  // -2
+  Bytes negativeFrame = with(k, 16, 0x80);  // the first frame's top byte
+  Bytes negativeAck = with(k, 8, 0x80);
+  // NET_FRAME_MAX as the first of two frames: the second is beyond it.
+  Bytes pastTheLast = k;
+  for (int i = 0; i < 8; ++i) pastTheLast[9 + i] = static_cast<unsigned char>(NET_FRAME_MAX >> (8 * i));
+  Bytes ackPastTheLast = k;
+  for (int i = 0; i < 8; ++i) ackPastTheLast[1 + i] = static_cast<unsigned char>((NET_FRAME_MAX + 1) >> (8 * i));
+  const Bytes keyTooBig = with(with(k, 24, 0x00), 25, 0x01);     // the second key: 0x100
+  const Bytes keyBelowNone = with(with(k, 18, 0xFE), 19, 0xFF);  // the first key: -2
+  Bytes overTheCap = encoded(keys(0, 1, frames(NET_KEYS_MAX, 'q', 0)));
+  overTheCap[17] = NET_KEYS_MAX + 1;
+  overTheCap.insert(overTheCap.end(), {'q', 0, 0, 0, 0, 0});
   const std::vector<Rejection> cases = {
       {"nothing", {}, NetDecodeError::Empty},
       {"kind 0", {0}, NetDecodeError::UnknownKind},
-      {"kind 8", {8, 0, 0}, NetDecodeError::UnknownKind},
+      {"kind 6, one frame's key of protocol 1",
+       {6, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0},
+       NetDecodeError::UnknownKind},
+      {"kind 9", {9, 0, 0}, NetDecodeError::UnknownKind},
       {"hello cut short", cut(h, 1), NetDecodeError::WrongSize},
       {"hello with a byte more", longer(h), NetDecodeError::WrongSize},
       {"hello without its length", {1, 1, 0}, NetDecodeError::WrongSize},
@@ -166,10 +192,19 @@ TEST(NetMessages, TheDecoderRefusesWhatTheRaceCannotUse) {
       {"start at rate 1001", with(with(st, 3, 0xE9), 4, 0x03), NetDecodeError::BadRate},
       {"refusal 0", {5, 0}, NetDecodeError::BadRefusal},
       {"refusal 6", {5, 6}, NetDecodeError::BadRefusal},
-      {"frame 0", with(with(f, 1, 0), 2, 0), NetDecodeError::FrameOutOfRange},
-      {"frame below 0", negativeFrame, NetDecodeError::FrameOutOfRange},
-      {"frame cut short", cut(f, 1), NetDecodeError::WrongSize},
-      {"frame with a byte more", longer(f), NetDecodeError::WrongSize},
+      {"keys from frame 0", with(k, 9, 0), NetDecodeError::FrameOutOfRange},
+      {"keys from below frame 0", negativeFrame, NetDecodeError::FrameOutOfRange},
+      {"keys beyond the last frame", pastTheLast, NetDecodeError::FrameOutOfRange},
+      {"keys acknowledging below frame 0", negativeAck, NetDecodeError::FrameOutOfRange},
+      {"keys acknowledging beyond the last frame", ackPastTheLast, NetDecodeError::FrameOutOfRange},
+      {"keys of no frame", cut(with(k, 17, 0), 12), NetDecodeError::BadKeyCount},
+      {"keys of more frames than a message holds", overTheCap, NetDecodeError::BadKeyCount},
+      {"keys of a count of 255 with 2 frames", with(k, 17, 255), NetDecodeError::BadKeyCount},
+      {"keys without their count", cut(k, 12 + 1), NetDecodeError::WrongSize},
+      {"keys of fewer frames than counted", cut(k, 6), NetDecodeError::WrongSize},
+      {"keys of a frame cut short", cut(k, 1), NetDecodeError::WrongSize},
+      {"keys with a byte more", longer(k), NetDecodeError::WrongSize},
+      {"keys counting more than came", with(k, 17, 3), NetDecodeError::WrongSize},
       {"key 256", keyTooBig, NetDecodeError::NoSuchKey},
       {"key -2", keyBelowNone, NetDecodeError::NoSuchKey},
       {"hash of frame 0", with(hs, 1, 0), NetDecodeError::FrameOutOfRange},

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "golden.h"
 #include "platform/net_transport.h"
 #include "program_run.h"
+#include "session/net_key_window.h"
 #include "session/net_messages.h"
 
 namespace {
@@ -150,15 +152,31 @@ TEST(NetRace, TwoProgramsRaceTheRaceOfOneKeyboardAndEachRecordingReplaysIt) {
 
 std::string relayExecutable() { return std::string(TAVO_BINARY_DIR) + "/tavo-udp-relay"; }
 
-TEST(NetRace, ALossyReorderingLinkDelaysTheRaceButChangesNothing) {
+// A link of the relay: its round trip, the share of datagrams it drops, its
+// jitter (datagrams overtake each other), and an outage, datagrams dropped
+// in a row (both sides come to wait for keys lost in it; only a side that
+// sends again while it waits gets the race going).
+struct Link {
+  const char* what;
+  int roundTripMs, lossPercent, jitterMs;
+  int outageAfter = 0, outageCount = 0;  // in datagrams
+};
+
+void PrintTo(const Link& c, std::ostream* out) { *out << c.what; }
+
+class LossyLink : public testing::TestWithParam<Link> {};
+
+TEST_P(LossyLink, DelaysTheRaceButChangesNothingAndEachRecordingReplaysIt) {
+  const Link& c = GetParam();
   Folder f;
   const int hostPort = freeUdpPort();
   const int relayPort = freeUdpPort();
   ProgramResult relayed;
-  // 40 ms round trip, 10 ms of jitter (datagrams overtake each other), 5 % lost.
   std::thread relay([&] {
-    ProgramRun run =
-        programRun(relayExecutable(), {std::to_string(relayPort), std::to_string(hostPort), "40", "5", "50", "10"});
+    ProgramRun run = programRun(relayExecutable(),
+                                {std::to_string(relayPort), std::to_string(hostPort), std::to_string(c.roundTripMs),
+                                 std::to_string(c.lossPercent), "50", std::to_string(c.jitterMs),
+                                 std::to_string(c.outageAfter), std::to_string(c.outageCount)});
     run.timeLimitSeconds = 60;
     relayed = runTavo(run);
   });
@@ -171,16 +189,30 @@ TEST(NetRace, ALossyReorderingLinkDelaysTheRaceButChangesNothing) {
   writeFile(f.file("both.script"), std::string(hostScript) + "at 180.1 O\n");
   const ProgramResult alone = runTavo(side({"--headless", "--script", f.file("both.script"), "v"}, 60));
   expectSameRaceAsOneKeyboard(pair, laneLines(alone.err));
-  EXPECT_NE(relayed.err.find("dropped"), std::string::npos) << relayed.err;
-  // Waiting for the keys that the link holds back, each side sent further ahead.
-  for (const ProgramResult* run : {&pair.host, &pair.guest}) {
-    int from = 0, to = 0;
-    const size_t at = run->err.find("input delay ");
-    ASSERT_NE(at, std::string::npos) << run->err;
-    ASSERT_EQ(std::sscanf(run->err.c_str() + at, "input delay %d to %d", &from, &to), 2) << run->err;
-    EXPECT_GT(to, from) << run->err;
+  // No side's session ended early: the race ran to its Esc on both.
+  for (const ProgramResult* run : {&pair.host, &pair.guest})
+    EXPECT_EQ(run->out.find("tavo: network play:"), std::string::npos) << run->out;
+  long forwarded = 0, dropped = 0;
+  ASSERT_EQ(std::sscanf(relayed.err.c_str(), "tavo-udp-relay: %ld forwarded, %ld dropped", &forwarded, &dropped), 2)
+      << relayed.err;
+  EXPECT_GT(dropped, 0) << relayed.err;
+  for (const char* name : {"host.rec", "guest.rec"}) {
+    const ProgramResult played = replay(f, f.file(name));
+    EXPECT_EQ(played.status, 0) << name << played.err;
+    EXPECT_EQ(laneLines(played.err), laneLines(alone.err)) << name;
+    EXPECT_EQ(closingNotice(played.out), closingNotice(pair.host.out)) << name;
   }
 }
+
+const Link LINKS[] = {
+    {"a_round_trip_of_40_ms_5_percent_lost", 40, 5, 10},
+    {"a_round_trip_of_100_ms_10_percent_lost", 100, 10, 20},
+    // 40 datagrams lost in a row in the middle of the race (of some 1500).
+    {"an_outage", 20, 0, 0, 600, 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, LossyLink, testing::ValuesIn(LINKS),
+                         [](const testing::TestParamInfo<Link>& p) { return std::string(p.param.what); });
 
 TEST(NetRace, AGuestKilledMidRaceEndsTheHostsRaceWithItsReportAndRecording) {
   Folder f;
@@ -215,6 +247,47 @@ TEST(NetRace, AGuestKilledMidRaceEndsTheHostsRaceWithItsReportAndRecording) {
   EXPECT_EQ(laneLines(played.err), laneLines(host.err));
 }
 
+// A peer of our own, on the connection opened by the caller: it polls for
+// at most 15 s, hands every event and each message the program sends to
+// `act`, and stops when the program refuses or leaves.
+struct PeerHeard {
+  bool connected = false;
+  bool refused = false;
+  NetRefusal refusal = NetRefusal::Protocol;
+};
+
+PeerHeard actAsPeer(int pollMs, const std::function<void(NetEvent, const NetMessage&)>& act) {
+  unsigned char buffer[NET_MESSAGE_MAX];
+  static NetMessage m;
+  PeerHeard heard;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!heard.refused && std::chrono::steady_clock::now() < until) {
+    size_t size = 0;
+    const NetEvent event = netPoll(pollMs, buffer, sizeof buffer, &size);
+    if (event == NetEvent::Gone) break;
+    if (event == NetEvent::Connected) heard.connected = true;
+    if (event == NetEvent::Message) {
+      // The program sends nothing its own decoder would refuse.
+      EXPECT_EQ(decodeNetMessage(buffer, size, m), NetDecodeError::None);
+      if (m.kind == NetKind::Refuse) {
+        heard.refused = true;
+        heard.refusal = m.refusal;
+        continue;
+      }
+    }
+    act(event, m);
+  }
+  netClose(200);
+  return heard;
+}
+
+// What the peer heard back (Protocol: nothing looked for).
+void expectRefusedAs(const PeerHeard& heard, NetRefusal refusedAs) {
+  if (refusedAs == NetRefusal::Protocol) return;
+  EXPECT_TRUE(heard.refused);
+  EXPECT_EQ(heard.refusal, refusedAs);
+}
+
 // A peer of our own: what it sends, and what the program must say of it.
 struct Refusal {
   const char* what;
@@ -235,6 +308,17 @@ std::vector<unsigned char> helloOf(const char* version) {
   m.kind = NetKind::Hello;
   m.protocol = NET_PROTOCOL;
   std::snprintf(m.version, sizeof m.version, "%s", version);
+  return bytesOf(m);
+}
+
+std::vector<unsigned char> keysOf(int64_t acknowledged, int64_t first, int16_t key) {
+  static NetMessage m;
+  m = NetMessage{};
+  m.kind = NetKind::Keys;
+  m.acknowledged = acknowledged;
+  m.frame = first;
+  m.keyCount = 1;
+  m.keys[0].key = key;
   return bytesOf(m);
 }
 
@@ -269,38 +353,21 @@ TEST_P(HandshakeRefusal, EndsTheProgramWithAMessageAndTellsThePeer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(netConnect("127.0.0.1", static_cast<uint16_t>(port), error)) << error;
   }
-  unsigned char buffer[NET_MESSAGE_MAX];
-  size_t size = 0;
-  bool connected = false, refused = false;
-  NetRefusal heard = NetRefusal::Protocol;
   size_t next = 0;
-  // Bounded: 15 s of polls at most.
-  for (int round = 0; round < 300 && !refused; ++round) {
-    const NetEvent event = netPoll(50, buffer, sizeof buffer, &size);
+  bool connected = false;
+  const PeerHeard heard = actAsPeer(50, [&](NetEvent event, const NetMessage&) {
     if (event == NetEvent::Connected) connected = true;
-    if (event == NetEvent::Gone) break;
-    if (event == NetEvent::Message) {
-      NetMessage m;
-      if (decodeNetMessage(buffer, size, m) == NetDecodeError::None && m.kind == NetKind::Refuse) {
-        refused = true;
-        heard = m.refusal;
-      }
-    }
     if (connected && next < c.sent.size()) {
       netSend(c.sent[next].data(), c.sent[next].size());
       ++next;
     }
-  }
-  netClose(200);
+  });
   run.join();
-  EXPECT_TRUE(connected);
+  EXPECT_TRUE(heard.connected);
   ASSERT_TRUE(program.exited) << program.err;
   EXPECT_EQ(program.status, 1) << program.out << program.err;
   EXPECT_NE((program.out + program.err).find(c.told), std::string::npos) << program.out << program.err;
-  if (c.refusedAs != NetRefusal::Protocol) {
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(heard, c.refusedAs);
-  }
+  expectRefusedAs(heard, c.refusedAs);
 }
 
 const Refusal REFUSALS[] = {
@@ -311,10 +378,11 @@ const Refusal REFUSALS[] = {
      "the other program speaks protocol 127",
      NetRefusal::Version},
     {"no_message_at_all", false, {{0x42}}, "a message of unknown kind", NetRefusal::Protocol},
-    {"a_frame_before_the_hello",
+    {"keys_before_the_hello", false, {keysOf(0, 1, NET_NO_KEY)}, "does not belong here", NetRefusal::Protocol},
+    {"one_frame_of_protocol_1",
      false,
      {{6, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0}},
-     "does not belong here",
+     "a message of unknown kind",
      NetRefusal::Protocol},
     {"a_track_that_does_not_lay_out",
      true,
@@ -329,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HandshakeRefusal, testing::ValuesIn(REFUSALS),
 // A guest of our own that plays the race's protocol with the host, then
 // breaks it one way: the host's race must end with the reason named, its
 // report printed, and the program end as after Esc.
-enum class Breach { WrongHash, SkippedFrame, Garbage };
+enum class Breach { WrongHash, SkippedFrames, AnotherKey, Garbage };
 
 struct RaceFault {
   const char* what;
@@ -341,6 +409,14 @@ struct RaceFault {
 void PrintTo(const RaceFault& c, std::ostream* out) { *out << c.what; }
 
 class RaceFaults : public testing::TestWithParam<RaceFault> {};
+
+void sendMessage(const NetMessage& m) {
+  const std::vector<unsigned char> bytes = bytesOf(m);
+  if (m.kind == NetKind::Keys)
+    netSendUnreliable(bytes.data(), bytes.size());
+  else
+    netSend(bytes.data(), bytes.size());
+}
 
 TEST_P(RaceFaults, EndTheHostsRaceWithTheReasonAndTheReport) {
   const RaceFault& c = GetParam();
@@ -354,70 +430,64 @@ TEST_P(RaceFaults, EndTheHostsRaceWithTheReasonAndTheReport) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::string error;
   ASSERT_TRUE(netConnect("127.0.0.1", static_cast<uint16_t>(port), error)) << error;
-  unsigned char buffer[NET_MESSAGE_MAX];
-  size_t size = 0;
-  bool refused = false, broken = false;
-  NetRefusal heard = NetRefusal::Protocol;
-  int64_t sentFrames = 0;
-  // Bounded: 15 s of polls at most.
-  for (int round = 0; round < 3000 && !refused; ++round) {
-    const NetEvent event = netPoll(5, buffer, sizeof buffer, &size);
-    if (event == NetEvent::Gone) break;
+  // The guest's keys: none, each frame as far ahead as the host's.
+  static NetKeyWindow window;
+  keyWindowBegin(window, 0);
+  bool broken = false;
+  const PeerHeard heard = actAsPeer(5, [&](NetEvent event, const NetMessage& m) {
+    static NetMessage reply;
+    reply = NetMessage{};
     if (event == NetEvent::Connected) {
       const std::vector<unsigned char> hello = helloOf(TAVO_VERSION_TEXT);
       netSend(hello.data(), hello.size());
+      return;
     }
-    if (event != NetEvent::Message) continue;
-    static NetMessage m;
-    ASSERT_EQ(decodeNetMessage(buffer, size, m), NetDecodeError::None);
-    NetMessage reply;
+    if (event != NetEvent::Message || broken) return;
     if (m.kind == NetKind::Section) {
       reply.kind = NetKind::Ready;
-    } else if (m.kind == NetKind::Refuse) {
-      refused = true;
-      heard = m.refusal;
-      continue;
-    } else if (m.kind == NetKind::Frame && !broken) {
-      // A frame for each of the host's: as far ahead as it is.
-      reply.kind = NetKind::Frame;
-      reply.frame = ++sentFrames;
-      reply.key = NET_NO_KEY;
-      if (c.breach == Breach::SkippedFrame && sentFrames == 40) {
-        reply.frame = 42;
+    } else if (m.kind == NetKind::Keys) {
+      int64_t at = 0;
+      ASSERT_EQ(keyWindowTake(window, m, &at), NetKeyWindowError::None) << at;
+      while (window.ownUpTo < window.peerUpTo) keyWindowAddOwn(window, NetFrameKey{});
+      keyWindowMessage(window, reply);
+      if (window.ownUpTo >= 40 && c.breach == Breach::SkippedFrames) {
+        reply.frame = window.ownUpTo + 2;  // beyond every frame the host can have
         broken = true;
       }
-      if (c.breach == Breach::Garbage && sentFrames == 40) {
-        const unsigned char garbage[] = {6, 1, 2};
-        netSend(garbage, sizeof garbage);
+      if (window.ownUpTo >= 40 && c.breach == Breach::AnotherKey) {
+        reply.frame = window.peerAcked;  // one the host has had for a while
+        reply.keyCount = 1;
+        reply.keys[0].key = 'p';
         broken = true;
-        continue;
       }
-    } else if (m.kind == NetKind::Hash && c.breach == Breach::WrongHash && !broken) {
+      if (window.ownUpTo >= 40 && c.breach == Breach::Garbage) {
+        const unsigned char garbage[] = {8, 1, 2};
+        netSendUnreliable(garbage, sizeof garbage);
+        broken = true;
+        return;
+      }
+    } else if (m.kind == NetKind::Hash && c.breach == Breach::WrongHash) {
       reply = m;
       reply.stateHash = m.stateHash ^ 1;
       broken = true;
     } else {
-      continue;
+      return;
     }
-    const std::vector<unsigned char> bytes = bytesOf(reply);
-    netSend(bytes.data(), bytes.size());
-  }
-  netClose(200);
+    sendMessage(reply);
+  });
   run.join();
   ASSERT_TRUE(host.exited) << host.err;
   EXPECT_EQ(host.status, 0) << host.out << host.err;
   EXPECT_NE(host.out.find(c.told), std::string::npos) << host.out;
   EXPECT_FALSE(closingNotice(host.out).empty()) << host.out;
-  if (c.refusedAs != NetRefusal::Protocol) {
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(heard, c.refusedAs);
-  }
+  expectRefusedAs(heard, c.refusedAs);
 }
 
 const RaceFault RACE_FAULTS[] = {
     {"a_desync", Breach::WrongHash, "the two races differ at frame 25", NetRefusal::Desync},
-    {"a_frame_skipped", Breach::SkippedFrame, "sent frame 42 out of order", NetRefusal::Protocol},
-    {"a_malformed_frame", Breach::Garbage, "a message of the wrong size", NetRefusal::Protocol},
+    {"frames_left_out", Breach::SkippedFrames, "keys that leave out the frames before frame", NetRefusal::Protocol},
+    {"another_key_for_a_frame_sent", Breach::AnotherKey, "another key than before for frame", NetRefusal::Protocol},
+    {"a_malformed_message", Breach::Garbage, "a message of the wrong size", NetRefusal::Protocol},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RaceFaults, testing::ValuesIn(RACE_FAULTS),

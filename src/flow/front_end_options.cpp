@@ -218,14 +218,14 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* o, char* error,
   if (network && o->netPort == 0) o->netPort = NET_DEFAULT_PORT;
   if (o->window && bringsOwnStreams(*o)) {
     std::snprintf(error, static_cast<size_t>(size),
-                  "tavo: --window cannot be used with --headless, --script, --replay or --record");
+                  "tavo: --window cannot be used with --headless, --script or --replay");
     return EXIT_STATUS_USAGE;
   }
   return 0;
 }
 
 bool bringsOwnStreams(const FrontEndOptions& o) {
-  return o.headless || o.scriptPath != nullptr || o.replayPath != nullptr || o.recordPath != nullptr;
+  return o.headless || o.scriptPath != nullptr || o.replayPath != nullptr;
 }
 
 bool keepsRecords(const FrontEndOptions& o) {

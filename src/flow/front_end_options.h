@@ -50,8 +50,9 @@ int parseFrontEndOptions(int argc, char** argv, FrontEndOptions* options, char* 
 
 // Whether the run keeps to the streams it was started with, never the
 // window: --headless brings its own screen, --script and --replay their own
-// keys, and --record watches the terminal's keys. --window is refused with
-// them, and without them a run started without a terminal opens the window.
+// keys (--record keeps whatever keys the program reads, the window's too).
+// --window is refused with them, and without them a run started without a
+// terminal opens the window.
 bool bringsOwnStreams(const FrontEndOptions& options);
 
 // Whether the run keeps the players' records: not with --no-records, and

@@ -119,19 +119,10 @@ void closeNetPlay() {
 }
 
 // Whether the local player pressed Esc while the program waits for its
-// peer. Other keys stay waiting in their order (a script's track choice).
+// peer. The keys stay waiting in their order (a script's track choice).
 bool escPressed() {
   kbhit();  // the keys the source has now
-  int16_t kept[64];
-  int count = 0;
-  bool esc = false;
-  while (!keyQueueEmpty()) {
-    const int code = getch();
-    if (code == KEY_ESC) esc = true;
-    if (code >= 0 && code <= 255 && count < 64) kept[count++] = static_cast<int16_t>(code);
-  }
-  for (int i = 0; i < count; ++i) keyQueuePush(kept[i]);
-  return esc;
+  return keyQueueHolds(KEY_ESC) != 0;
 }
 
 // The host's keys while its player chooses the track: the connection is

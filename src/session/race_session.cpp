@@ -140,14 +140,12 @@ void recordPromptKeys(const std::vector<int16_t>& codes) {
   if (!codes.empty()) recordLine(promptKeysLine(codes));
 }
 
-// Before the race the recorder sees the keys as they arrive from the console.
-void recordingKeyPoll(int mayWait) {
-  consoleKeyPoll(mayWait);
-  if (!session.recording || session.inRace) return;
-  std::vector<int16_t> arrived;
-  while (!keyQueueEmpty()) arrived.push_back(static_cast<int16_t>(getch()));
-  for (int16_t code : arrived) keyQueuePush(code);
-  recordPromptKeys(arrived);
+// Before the race the recorder keeps each key as the program reads it,
+// from the terminal, the window or wherever: a replay hands them to the
+// same reads. The race's keys are kept at their lane steps instead.
+void recordKeyTaken(int code) {
+  if (!session.recording || session.inRace || code < 0 || code > 255) return;
+  recordPromptKeys({static_cast<int16_t>(code)});
 }
 
 void recordSecondIfChanged() {
@@ -399,6 +397,7 @@ void startScript() {
 // Ends the session's state, the file of a streamed script closed.
 void resetSession() {
   closeScriptFeed(session.feed);
+  setKeyTakenListener(nullptr);
   session = Session{};
 }
 
@@ -451,7 +450,7 @@ bool beginRaceSession(const RaceSessionSettings& settings, std::string& error) {
     session.feed = played;  // the file goes with it
     startScript();
   } else if (settings.recordPath != nullptr) {
-    setKeySource(recordingKeyPoll);
+    setKeyTakenListener(recordKeyTaken);
   }
   installHooks();
   return true;
@@ -462,6 +461,7 @@ void finishRaceSession() {
   setRaceHooks(RaceHooks{});
   setClockSource(nullptr);
   setKeySource(nullptr);
+  setKeyTakenListener(nullptr);
   closeScriptFeed(session.feed);
   session.active = false;
   session.latched = false;

@@ -17,6 +17,7 @@ struct KeyQueue {
   int count = 0;
   bool closed = false;
   KeyPoll poll = consoleKeyPoll;
+  KeyTaken taken = nullptr;
 };
 
 KeyQueue queue;
@@ -47,6 +48,15 @@ void keyQueueClose() { queue.closed = true; }
 
 int keyQueueEmpty() { return queue.count == 0; }
 
+int keyQueueHolds(int code) {
+  for (int i = 0; i < queue.count; ++i) {
+    if (queue.codes[(queue.head + i) % QUEUE_SIZE] == (code & 0xFF)) return 1;
+  }
+  return 0;
+}
+
+void setKeyTakenListener(KeyTaken listener) { queue.taken = listener; }
+
 void setKeySource(KeyPoll poll) { queue.poll = poll != nullptr ? poll : consoleKeyPoll; }
 
 KeyPoll currentKeySource() { return queue.poll; }
@@ -71,7 +81,9 @@ int getch() {
     queue.poll(1);
   }
   if (queue.count == 0 || endSignal() != 0) return KEY_INPUT_CLOSED;
-  return takeKey();
+  const int code = takeKey();
+  if (queue.taken != nullptr) queue.taken(code);
+  return code;
 }
 
 void keyQueueReset() {
@@ -79,4 +91,5 @@ void keyQueueReset() {
   queue.count = 0;
   queue.closed = false;
   queue.poll = consoleKeyPoll;
+  queue.taken = nullptr;
 }

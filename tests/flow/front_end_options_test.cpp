@@ -140,18 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"WindowWithHeadless",
                     {"--window", "--headless"},
                     2,
-                    "tavo: --window cannot be used with --headless, --script, --replay or --record",
+                    "tavo: --window cannot be used with --headless, --script or --replay",
                     {}},
         OptionsCase{"WindowWithScript",
                     {"--script=k", "--window"},
                     2,
-                    "tavo: --window cannot be used with --headless, --script, --replay or --record",
+                    "tavo: --window cannot be used with --headless, --script or --replay",
                     {}},
-        OptionsCase{"WindowWithRecord",
-                    {"--window", "--record", "r"},
-                    2,
-                    "tavo: --window cannot be used with --headless, --script, --replay or --record",
-                    {}},
+        OptionsCase{"WindowWithRecord", {"--window", "--record", "r"}, 0, "", {}},
         OptionsCase{"DatabaseMissing", {"--database"}, 2, "tavo: option '--database' needs a value", {}},
         OptionsCase{"EditTrackZero", {"--edit=0"}, 2, "tavo: --edit takes a track from 1 to 9", {}},
         OptionsCase{"EditTakesNoWord", {"--edit=v"}, 2, "tavo: --edit takes a track from 1 to 9", {}},
@@ -247,7 +243,7 @@ TEST(FrontEndOptions, TheHeadlessScreenAndTheOwnKeysKeepTheStreams) {
                {{"--headless"}, true},
                {{"--script", "race.txt"}, true},
                {{"--replay", "out.rec"}, true},
-               {{"--record", "out.rec"}, true},
+               {{"--record", "out.rec"}, false},  // the recorder keeps whatever keys the program reads
                {{"--fps", "30", "--no-records", "--screenshot", "p.png", "--timings", "t.txt", "v"}, false}};
   for (const Case& c : cases) {
     Parsed p = parse(c.args);

@@ -324,7 +324,7 @@ class FromTheDesktop : public testing::Test {
 
   // No terminal, standard input /dev/null, the output into files: as a
   // desktop menu or a file manager starts a program.
-  void launch(const std::string& executable) {
+  void launch(const std::string& executable, const std::vector<std::string>& args = {}) {
     child = fork();
     if (child == 0) {
       setsid();
@@ -344,8 +344,10 @@ class FromTheDesktop : public testing::Test {
       // In a sanitizer build: the database is kept to the end by design, and
       // Xlib's input method keeps blocks the leak check cannot place.
       setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-      char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
-      execv(executable.c_str(), argv);
+      std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(executable.c_str(), argv.data());
       _exit(127);
     }
     window.clear();
@@ -594,6 +596,57 @@ TEST_F(FromTheDesktop, RaceInTheSameWindowThenTheEndReport) {
     expectScreen(withoutRate(terminalScreen(terminal.out, linesBack, true)), withoutRate);
   }
   expectWaitsForAKeyThenEnds(0);
+}
+
+// A recorded window run: the keys typed into the window at the prompt and
+// in the race go into the recording, and its replay, headless, shows the
+// very report and closing notice (the race's times, counted in frames) that
+// the window showed.
+TEST_F(FromTheDesktop, ARecordingOfTheWindowRunReplaysTheSameRace) {
+  const std::string recording = folder.path + "/window.rec";
+  const std::string executable = install(readWholeFile(TAVO_SOURCE_DIR "/data/TAVO.GB1"));
+  launch(executable, {"--record", recording, "--no-records"});
+  ASSERT_TRUE(waitForLine("Welche Bahn (1-9) ?"));
+  type("1");
+  ASSERT_TRUE(waitForThePlan()) << "the plan did not appear";
+  // Keys waiting when the race begins are dropped: R (the computer drives
+  // the left lane, laps with times) once the race is surely under way.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  type("r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  type("o");
+  std::this_thread::sleep_for(std::chrono::seconds(8));
+  // Esc to the menu and Esc out, again while the plan is still there.
+  Screen screen;
+  auto lastEsc = Clock::now() - std::chrono::seconds(10);
+  const auto reportDeadline = Clock::now() + SCREEN_WAIT;
+  while (Clock::now() < reportDeadline) {
+    Picture picture;
+    if (capture(window, picture) && readScreen(picture, screen) &&
+        std::find(screen.begin(), screen.end(), LAST_KEY_NOTE) != screen.end())
+      break;
+    if (Clock::now() - lastEsc > std::chrono::milliseconds(1500) && !readScreen(picture, screen)) {
+      type("Escape");
+      lastEsc = Clock::now();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  expectWaitsForAKeyThenEnds(0);
+  ProgramRun run = programRun(executable, {"--headless", "--replay", recording});
+  run.input = StandardInput::DevNull;
+  const ProgramResult replayed = runTavo(run);
+  ASSERT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+  // The frame rate measured may differ between the two runs.
+  auto withoutRate = [](Screen lines) {
+    for (std::string& row : lines)
+      if (row.rfind("Computerleistung:  ", 0) == 0) row = "Computerleistung:  N" + row.substr(row.find(" Bilder"));
+    return lines;
+  };
+  const Screen wanted = withoutRate(terminalScreen(replayed.out, 0, true));
+  EXPECT_EQ(withoutRate(screen), wanted) << "window:\n" << shown(screen) << "replay:\n" << shown(wanted);
+  EXPECT_NE(replayed.out.find("links Computer"), std::string::npos) << replayed.out;
+  const std::string recorded = readWholeFile(recording);
+  EXPECT_NE(recorded.find("\nkeys 1\n"), std::string::npos) << recorded;
 }
 
 // A logout's signal while the window runs, in the race or while its last

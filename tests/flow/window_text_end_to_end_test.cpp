@@ -358,7 +358,9 @@ class FromTheDesktop : public testing::Test {
       window = ids.substr(0, ids.find('\n'));
       if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_FALSE(window.empty()) << "no window appeared; running: " << running() << "\nout:\n"
+                                 << readWholeFile(folder.path + "/out.txt") << "err:\n"
+                                 << readWholeFile(folder.path + "/err.txt");
   }
 
   void type(const std::string& key) {

@@ -508,34 +508,33 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
   await t.test('before the program runs the page says what it does: loading on a slow connection, a file from the disk', async () => {
     // A slow connection (400 kbit/s, 200 ms each way), in a context of its
     // own (nothing kept from another visit). What the page shows is looked
-    // at every display frame from its first script on.
+    // at every 10 ms from its first script on (a timer, which runs also
+    // where the page is not in front and gets no display frames).
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     page.on('pageerror', (error) => { page.failure = error.message; });
     await page.setViewport({ width: 1280, height: 800 });
     await page.evaluateOnNewDocument(() => {
       window.shown = [];
-      const look = () => {
+      const looking = setInterval(() => {
         const box = document.getElementById('message');
-        if (box !== null) {
-          const frames = window.tavoPage ? window.tavoPage.framesPresented : 0;
-          const seen = `${box.hidden ? 'hidden' : box.textContent} | ${frames > 0 ? 'the program' : 'nothing'}`;
-          if (window.shown[window.shown.length - 1] !== seen) window.shown.push(seen);
-        }
-        if (!window.tavoPage || !window.tavoPage.text.includes('Welche Bahn')) requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
+        if (box === null) return;
+        const frames = window.tavoPage ? window.tavoPage.framesPresented : 0;
+        const seen = `${box.hidden ? 'hidden' : box.textContent} | ${frames > 0 ? 'the program' : 'nothing'}`;
+        if (window.shown[window.shown.length - 1] !== seen) window.shown.push(seen);
+        if (frames > 0) clearInterval(looking);
+      }, 10);
     });
     const kbitPerSecond = 400;
     await page.emulateNetworkConditions({ download: kbitPerSecond * 125, upload: kbitPerSecond * 125, latency: 200 });
+    await page.bringToFront();
     await page.goto(base + 'index.html', { waitUntil: 'domcontentloaded' });
     if (shots) {
-      await page.waitForFunction(() => window.shown.length > 2, { timeout: 30000 });
+      await page.waitForFunction(() => window.shown.length > 2, { timeout: 30000, polling: 10 });
       await page.screenshot({ path: path.join(shots, 'loading-1280x800.png') });
     }
-    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 120000 });
-    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn') && window.shown.length > 0 &&
-      window.shown[window.shown.length - 1].startsWith('hidden'), { timeout: 30000 });
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? ') &&
+      window.shown[window.shown.length - 1] === 'hidden | the program', { timeout: 120000, polling: 50 });
     const shown = await page.evaluate(() => window.shown);
     const told = shown.join('\n');
     // While nothing of the program shows, the page says that it loads, with
@@ -566,7 +565,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     const says = await fromDisk.waitForFunction(() => {
       const box = document.getElementById('message');
       return !box.hidden && box.textContent.includes('web server') && box.textContent;
-    }, { timeout: 30000 }).then((handle) => handle.jsonValue(), async () => fromDisk.$eval('#message', (b) => b.textContent));
+    }, { timeout: 30000, polling: 50 }).then((handle) => handle.jsonValue(), async () => fromDisk.$eval('#message', (b) => b.textContent));
     assert.ok(says.includes('scripts/web.sh') && says.includes('http://127.0.0.1:8032/'), says);
     if (shots) await fromDisk.screenshot({ path: path.join(shots, 'from-disk-1280x800.png') });
     await fromDisk.close();

@@ -1,8 +1,8 @@
 #include "builder/piece_catalogue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -44,21 +44,38 @@ SizeTable sizeTable(const PieceCatalogue& catalogue, int16_t radiusClass, int li
   return table;
 }
 
+// The first count words of line, separated by white space; the words not
+// there stay empty.
+void splitWords(const std::string& line, std::string* words, int count) {
+  const char* blanks = " \t\r\n\v\f";
+  size_t at = line.find_first_not_of(blanks);
+  for (int i = 0; i < count && at != std::string::npos; ++i) {
+    const size_t end = std::min(line.find_first_of(blanks, at), line.size());
+    words[i] = line.substr(at, end - at);
+    at = line.find_first_not_of(blanks, end);
+  }
+}
+
 int limitOf(int16_t radiusClass) { return radiusClass == 0 ? PIECE_LENGTH_MAX : PIECE_ANGLE_MAX; }
 
 }  // namespace
 
 bool parsePieceCatalogue(const std::string& text, PieceCatalogue* catalogue, std::string& error) {
   PieceCatalogue read{};
-  std::istringstream lines(text);
   int number = 0;
-  for (std::string line; std::getline(lines, line);) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
     ++number;
     const size_t comment = line.find('#');
     if (comment != std::string::npos) line.erase(comment);
-    std::istringstream words(line);
-    std::string kind, first, second, more;
-    words >> kind >> first >> second >> more;
+    std::string words[4];
+    splitWords(line, words, 4);
+    const std::string& kind = words[0];
+    const std::string& first = words[1];
+    const std::string& second = words[2];
+    const std::string& more = words[3];
     if (kind.empty()) continue;
     Piece piece{0, 0};
     bool good = false;

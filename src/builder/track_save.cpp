@@ -2,11 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "support/replacing_file.h"
 #include "support/section_lookup.h"
+#include "support/whole_file.h"
 #include "track/track_section.h"
 
 namespace {
@@ -43,19 +42,12 @@ std::string databaseWithDraft(const std::string& file, const TrackDraft& draft, 
 }
 
 bool saveDraft(const char* path, const TrackDraft& draft, char digit, std::string& error) {
+  // Read whole and closed before the new file takes its name: Windows
+  // replaces no file that is still open.
   std::string file;
-  {
-    // Closed before the new file takes its name: Windows replaces no file
-    // that is still open.
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::ostringstream all;
-      all << in.rdbuf();
-      file = all.str();
-    } else if (errno != ENOENT) {
-      error = std::string(path) + ": " + std::strerror(errno);
-      return false;
-    }
+  if (!readWholeFile(path, file) && errno != ENOENT) {
+    error = std::string(path) + ": " + std::strerror(errno);
+    return false;
   }
   ReplacingFile out;
   const std::string bytes = databaseWithDraft(file, draft, digit);

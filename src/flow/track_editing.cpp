@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "builder/builder_screen.h"
 #include "builder/piece_catalogue.h"
@@ -23,6 +21,7 @@
 #include "support/program_exit.h"
 #include "support/program_path.h"
 #include "support/text_database.h"
+#include "support/whole_file.h"
 #include "track/track.h"
 #include "track/track_geometry.h"
 #include "track/track_section.h"
@@ -99,15 +98,13 @@ void raceSavedTrack(const std::string& savePath, char digit) {
 
 // The catalogue at path into editing.pieces, or the reason into piecesError.
 void readPieces(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!readWholeFile(path.c_str(), text)) {
     editing.piecesError = path + ": cannot be read";
     return;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
-  if (!parsePieceCatalogue(text.str(), &editing.pieces, error)) editing.piecesError = path + ": " + error;
+  if (!parsePieceCatalogue(text, &editing.pieces, error)) editing.piecesError = path + ": " + error;
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/data_file.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -52,11 +53,13 @@ std::string picturesFolder() {
                                    : home.empty()                        ? ""
                                                                          : home + "/.config";
   if (!configFolder.empty()) {
-    std::ifstream dirs(configFolder + "/user-dirs.dirs");
-    std::string line, found;
-    while (std::getline(dirs, line)) {
-      const std::string value = picturesLineValue(line, home);
+    std::string dirs, found;
+    readWholeFile((configFolder + "/user-dirs.dirs").c_str(), dirs);
+    for (size_t at = 0; at < dirs.size();) {
+      const size_t end = std::min(dirs.find('\n', at), dirs.size());
+      const std::string value = picturesLineValue(dirs.substr(at, end - at), home);
       if (!value.empty()) found = value;  // the last assignment counts, as in the shell
+      at = end + 1;
     }
     if (isFolder(found)) return found;
   }

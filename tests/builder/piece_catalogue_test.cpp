@@ -26,6 +26,14 @@ TEST(PieceCatalogue, TheFileIsReadLineByLine) {
   ASSERT_EQ(catalogue.count, 4);
   EXPECT_EQ(catalogue.pieces[1].size, 100);
   EXPECT_EQ(catalogue.pieces[2].radiusClass, 2);
+  // Written on another system: tabs, CR LF, no last line end.
+  const PieceCatalogue other =
+      catalogueOf("\tstraight\t300\r\nstraight 100\t# short\r\n\r\ncurve 2\t45 \r\ncurve 4 30");
+  ASSERT_EQ(other.count, catalogue.count);
+  for (int p = 0; p < catalogue.count; ++p) {
+    EXPECT_EQ(other.pieces[p].radiusClass, catalogue.pieces[p].radiusClass) << p;
+    EXPECT_EQ(other.pieces[p].size, catalogue.pieces[p].size) << p;
+  }
   const struct {
     const char* text;
     const char* error;
@@ -33,6 +41,7 @@ TEST(PieceCatalogue, TheFileIsReadLineByLine) {
       {"straight 300\nstraight\n", "line 2: "},
       {"curve 5 30\n", "line 1: "},
       {"curve 2 30 deg\n", "line 1: "},
+      {"straight 300\r\ncurve 2\t30\tdeg\r\n", "line 2: "},
       {"straight 0\n", "line 1: "},
       {"straight 12345\n", "line 1: "},
       {"bend 2 30\n", "line 1: "},

@@ -81,33 +81,51 @@
     messageBox.hidden = text === '';
   }
 
-  // The program's code fetched with its progress told, so that a slow
-  // connection shows it coming (compiled as it comes, as emscripten's own
-  // fetch does); then it starts. null where the browser cannot count it.
+  // The program's code (tavo.wasm, which index.html preloads), fetched and
+  // compiled once, from the page's first moment on, while the rest of the
+  // page loads; each run only instantiates it. While it comes, the run
+  // waiting for it counts its kilobytes (codeComing), so that a slow
+  // connection shows it coming. A failed load is tried again at the next
+  // start.
   const PROGRAM_CODE = 'tavo.wasm';
-  function instantiateTelling(page) {
-    if (!window.TransformStream || !WebAssembly.instantiateStreaming) return null;
-    const tell = (text) => { if (current === page) showMessage(text); };
-    return (imports, receive) => {
-      fetch(PROGRAM_CODE, { credentials: 'same-origin' }).then((response) => {
-        if (!response.ok || !response.body) throw new Error(`${PROGRAM_CODE}: ${response.status} ${response.statusText}`);
+  let compiling = null;
+  let codeComing = null;  // (bytes so far, all of them or 0), or null
+  function programCode() {
+    if (compiling === null) {
+      compiling = fetch(PROGRAM_CODE, { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error(`${PROGRAM_CODE}: ${response.status} ${response.statusText}`);
+        if (!WebAssembly.compileStreaming || !window.TransformStream || !response.body) {
+          return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+        }
         // The whole size is known only when the bytes come as they are kept.
         const whole = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0;
-        const kb = (bytes) => Math.round(bytes / 1024);
         let loaded = 0;
         const counted = response.body.pipeThrough(new TransformStream({
           transform(chunk, stream) {
             loaded += chunk.byteLength;
-            tell(`${LOADING} ${kb(loaded)}${whole > 0 ? ` of ${kb(whole)}` : ''} KB of the program`);
+            if (codeComing !== null) codeComing(loaded, whole);
             stream.enqueue(chunk);
           },
         }));
-        return WebAssembly.instantiateStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }),
-          imports);
-      }).then((result) => {
+        // Compiled as it comes, whatever type the server gave it.
+        return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
+      });
+      compiling.catch(() => { compiling = null; });
+    }
+    return compiling;
+  }
+  if (window.location.protocol !== 'file:') programCode();
+
+  // The run's program made from the compiled code, telling how far it is.
+  function instantiateTelling(page) {
+    const tell = (text) => { if (current === page) showMessage(text); };
+    return (imports, receive) => {
+      const kb = (bytes) => Math.round(bytes / 1024);
+      codeComing = (loaded, whole) => tell(`${LOADING} ${kb(loaded)}${whole > 0 ? ` of ${kb(whole)}` : ''} KB of the program`);
+      programCode().then((code) => WebAssembly.instantiate(code, imports).then((instance) => {
         tell(STARTING);
-        receive(result.instance, result.module);
-      }, (error) => tell(`tavo could not be loaded: ${error.message || error}.\n\n${HOW_TO_SERVE}`));
+        receive(instance, code);
+      }), (error) => tell(`tavo could not be loaded: ${error.message || error}.\n\n${HOW_TO_SERVE}`));
       return {};
     };
   }
@@ -503,16 +521,18 @@
       showMessage(typeof createTavo !== 'function' ? `tavo.js cannot be loaded. ${HOW_TO_SERVE}` : HOW_TO_SERVE);
       return;
     }
-    const instantiateWasm = instantiateTelling(page);
-    createTavo({
+    const module = {
       page,
       arguments: args,
-      ...(instantiateWasm !== null ? { instantiateWasm } : {}),
       // The shipped database lies beside the program.
       thisProgram: './this.program',
-      preRun: [(module) => {
+      instantiateWasm: instantiateTelling(page),
+      // The visitor's folder is read while the code is made ready.
+      preInit: [() => {
         page.module = module;
         mountFolder(module);
+      }],
+      preRun: [() => {
         // The visitor's file under its own name, where the program is (/).
         if (database !== null) module.FS.writeFile('/' + database.name, database.bytes);
         if (scriptText !== null) module.FS.writeFile('/script.txt', scriptText);
@@ -537,7 +557,8 @@
         stateText.textContent = 'ended – Restart plays again';
         if (!page.shown) showMessage(status.output || `tavo ended (status ${code}) without a word.`);
       },
-    }).catch((error) => {
+    };
+    createTavo(module).catch((error) => {
       if (current !== page) return;
       showMessage(`tavo could not be loaded: ${error.message || error}.\n\n${HOW_TO_SERVE}`);
     });

@@ -26,7 +26,7 @@
   let audio = null;
   let current = null;   // the page object of the running program
   let userDatabase = null;  // {name, bytes} of a loaded .GB1, or null for the shipped one
-  let scriptText = null;
+  let script = null;        // the text of ?script= to come (a promise), or null
   let building = false;     // the run is the builder's
   let lastSection = null;   // the section the builder saved last, for Share
 
@@ -513,7 +513,7 @@
       args.push('--edit');
       stateText.textContent = 'the builder: W saves into this browser';
     }
-    if (scriptText !== null) args.push('--script', '/script.txt');
+    if (script !== null) args.push('--script', '/script.txt');
     const database = userDatabase;
     if (database !== null) args.unshift('--database', database.name);
     // A page opened from the disk cannot fetch its program.
@@ -527,15 +527,22 @@
       // The shipped database lies beside the program.
       thisProgram: './this.program',
       instantiateWasm: instantiateTelling(page),
-      // The visitor's folder is read while the code is made ready.
+      // The visitor's folder is read, and the script fetched, while the
+      // code is made ready; the program starts when all are there.
       preInit: [() => {
         page.module = module;
         mountFolder(module);
+        if (script !== null) {
+          module.addRunDependency('script');
+          script.then((text) => {
+            module.FS.writeFile('/script.txt', text);
+            module.removeRunDependency('script');
+          }, () => {});
+        }
       }],
       preRun: [() => {
         // The visitor's file under its own name, where the program is (/).
         if (database !== null) module.FS.writeFile('/' + database.name, database.bytes);
-        if (scriptText !== null) module.FS.writeFile('/script.txt', scriptText);
       }],
       // What the program prints outside its screen (usage, help, version,
       // a script's error) is shown on the page when the run shows nothing.
@@ -841,15 +848,13 @@
     // Headless, the program would show nothing at all.
     showMessage('--headless has no place in the page: it would show nothing. Leave it out of ?args=.');
   } else if (options.script) {
-    fetch(options.script).then((r) => {
+    // A run without its script never starts.
+    script = fetch(options.script).then((r) => {
       if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
       return r.text();
-    }).then((text) => {
-      scriptText = text;
-      start();
-    }, (error) => {
-      showMessage(`The script ${options.script} cannot be loaded: ${error.message}.`);
     });
+    script.catch((error) => showMessage(`The script ${options.script} cannot be loaded: ${error.message}.`));
+    start();
   } else {
     start();
     if (linkMessage !== '') stateText.textContent = linkMessage;

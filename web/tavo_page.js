@@ -514,6 +514,7 @@
       stateText.textContent = 'the builder: W saves into this browser';
     }
     if (script !== null) args.push('--script', '/script.txt');
+    let scriptText = '';
     const database = userDatabase;
     if (database !== null) args.unshift('--database', database.name);
     // A page opened from the disk cannot fetch its program.
@@ -530,19 +531,21 @@
       // The visitor's folder is read, and the script fetched, while the
       // code is made ready; the program starts when all are there.
       preInit: [() => {
-        page.module = module;
         mountFolder(module);
         if (script !== null) {
           module.addRunDependency('script');
           script.then((text) => {
-            module.FS.writeFile('/script.txt', text);
+            scriptText = text;
             module.removeRunDependency('script');
           }, () => {});
         }
       }],
       preRun: [() => {
+        // The program is there (the page lays it out, reads its files).
+        page.module = module;
         // The visitor's file under its own name, where the program is (/).
         if (database !== null) module.FS.writeFile('/' + database.name, database.bytes);
+        if (script !== null) module.FS.writeFile('/script.txt', scriptText);
       }],
       // What the program prints outside its screen (usage, help, version,
       // a script's error) is shown on the page when the run shows nothing.
@@ -853,8 +856,19 @@
       if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
       return r.text();
     });
-    script.catch((error) => showMessage(`The script ${options.script} cannot be loaded: ${error.message}.`));
     start();
+    // The run waiting for it is let go, and the page says why; Restart
+    // plays without a script.
+    script.catch((error) => {
+      script = null;
+      if (current !== null) {
+        current.released = true;
+        current.active = false;
+        current.woken();
+        current = null;
+      }
+      showMessage(`The script ${options.script} cannot be loaded: ${error.message}.`);
+    });
   } else {
     start();
     if (linkMessage !== '') stateText.textContent = linkMessage;

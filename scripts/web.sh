@@ -6,7 +6,7 @@
 #   scripts/web.sh test     lint, build, then compare the page with the native program
 #                           (TAVO_NATIVE, default build-test/tavo): under node, and in
 #                           chromium when it is installed
-#   scripts/web.sh lint     only check the page's JavaScript (web/*.js) with ESLint
+#   scripts/web.sh lint     only check the page's JavaScript (web/*.js, tests/web/*.js) with ESLint
 #   scripts/web.sh measure  build, then what the page costs (size, first frame, CPU and
 #                           memory against floor pages of our own: tests/web/measure.js)
 set -euo pipefail
@@ -24,8 +24,8 @@ if [ "$mode" = test ] || [ "$mode" = lint ] || [ "$mode" = measure ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 if [ "$mode" = test ] || [ "$mode" = lint ]; then
-  echo "=== ESLint: web/*.js ==="
-  tests/web/node_modules/.bin/eslint --config tests/web/eslint.config.js web
+  echo "=== ESLint: web/*.js, tests/web/ ==="
+  tests/web/node_modules/.bin/eslint --config tests/web/eslint.config.js web tests/web
   [ "$mode" = lint ] && exit 0
 fi
 

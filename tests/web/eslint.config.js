@@ -1,6 +1,6 @@
-// ESLint's checks of the page's JavaScript (scripts/web.sh lint, run by
-// scripts/web.sh test): the recommended rules, with the globals each file
-// really has. Run from the top of the checkout, where the patterns start.
+// ESLint's checks of the page's JavaScript and of its tests (scripts/web.sh
+// lint, run by scripts/web.sh test): the recommended rules, with the
+// globals each file really has. Run from the top of the checkout, where the patterns start.
 'use strict';
 const js = require('@eslint/js');
 const globals = require('globals');
@@ -34,5 +34,16 @@ module.exports = [
     // Run before emscripten's program for node, on its Module.
     files: ['web/no_page.js'],
     languageOptions: { sourceType: 'script', globals: { Module: 'writable' } },
+  },
+  {
+    // The tests and the measurements run under node; the functions they
+    // hand to the browser run in the page.
+    files: ['tests/web/*.js'],
+    languageOptions: { sourceType: 'commonjs', globals: { ...globals.node, ...globals.browser } },
+  },
+  {
+    // The floor pages run in the browser only.
+    files: ['tests/web/floor/*.js'],
+    languageOptions: { sourceType: 'script', globals: globals.browser },
   },
 ];

@@ -38,7 +38,7 @@ function processTree(pid) {
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
       parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch (e) { /* gone */ }
+    } catch { /* gone */ }
   }
   const below = [];
   const walk = (p) => {
@@ -50,7 +50,7 @@ function processTree(pid) {
     try {
       const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${p}/cmdline`, 'utf8'));
       if (m) type = m[1];
-    } catch (e) { /* gone */ }
+    } catch { /* gone */ }
     return { pid: p, type };
   });
 }
@@ -63,12 +63,12 @@ function cpuNs(pid) {
     for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
       try {
         ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
-      } catch (e) { /* a thread gone */ }
+      } catch { /* a thread gone */ }
     }
     if (ns > 0) return ns;
     const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
     return ((Number(fields[11]) + Number(fields[12])) * 1e9) / TICKS_PER_SECOND;
-  } catch (e) {
+  } catch {
     return 0;  // gone
   }
 }
@@ -84,7 +84,7 @@ function sample(browserPid) {
       try {
         const m = /VmHWM:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
         if (m) peakKb = Math.max(peakKb, Number(m[1]));
-      } catch (e) { /* gone */ }
+      } catch { /* gone */ }
     }
   }
   return { ns, peakKb };

@@ -28,7 +28,7 @@ function runTavoUnderNode(programJs, options) {
     };
     const collect = (status) => {
       for (const p of options.outputs || []) {
-        try { outputs[p] = Buffer.from(module.FS.readFile(p)); } catch (e) { /* not written */ }
+        try { outputs[p] = Buffer.from(module.FS.readFile(p)); } catch { /* not written */ }
       }
       resolve({ status, text, stderr, outputs });
     };

@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "platform/data_file.h"
-#include "support/whole_file.h"
 
 namespace {
+
+// Far beyond any list of user folders; a larger file is not one.
+constexpr size_t USER_DIRS_MAX_BYTES = 1 << 20;
 
 struct PictureSettings {
   std::string folder = ".";
@@ -53,8 +55,9 @@ std::string picturesFolder() {
                                    : home.empty()                        ? ""
                                                                          : home + "/.config";
   if (!configFolder.empty()) {
-    std::string dirs, found;
-    readWholeFile((configFolder + "/user-dirs.dirs").c_str(), dirs);
+    std::string dirs, found, error;
+    if (readSmallFile(configFolder + "/user-dirs.dirs", USER_DIRS_MAX_BYTES, dirs, error) != FileRead::Read)
+      dirs.clear();
     for (size_t at = 0; at < dirs.size();) {
       const size_t end = std::min(dirs.find('\n', at), dirs.size());
       const std::string value = picturesLineValue(dirs.substr(at, end - at), home);

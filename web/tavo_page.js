@@ -623,6 +623,13 @@
     try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch { audio = null; }
   }
 
+  // A function the running program exports (its name as emscripten gives
+  // it), or null before the program is there.
+  function programExport(name) {
+    const program = current !== null ? current.module : undefined;
+    return program !== undefined && typeof program[name] === 'function' ? program[name] : null;
+  }
+
   // A DOS key code as the keyboard's key value: Esc, or the character (a
   // letter small, as typed without Shift); null for none.
   function keyOfCode(code) {
@@ -648,21 +655,20 @@
     // The zone (0 off, 1 slow, 2 fast) of a pad's trigger pressed value (0
     // to 1) deep, coming from zone: the program's own steps for its pads.
     triggerZone(zone, value) {
-      const program = current !== null ? current.module : undefined;
-      if (program === undefined || !program._tavoPadTriggerZone) return zone;
-      return program._tavoPadTriggerZone(zone, Math.round(Math.min(Math.max(value, 0), 1) * 1e6));
+      const steps = programExport('_tavoPadTriggerZone');
+      return steps !== null ? steps(zone, Math.round(Math.min(Math.max(value, 0), 1) * 1e6)) : zone;
     },
     // The key a pad's button (its index in the standard layout) types on
     // lane (0 left, 1 right), and the key of lane's level (0 off, 1 slow, 2
     // fast): the program's own table for its pads (src/platform/pad_lanes.h).
     // null for none, and before the program is there.
     padButtonKey(lane, button) {
-      const program = current !== null ? current.module : undefined;
-      return program !== undefined && program._tavoPadButtonKey ? keyOfCode(program._tavoPadButtonKey(lane, button)) : null;
+      const buttonKey = programExport('_tavoPadButtonKey');
+      return buttonKey !== null ? keyOfCode(buttonKey(lane, button)) : null;
     },
     padLevelKey(lane, level) {
-      const program = current !== null ? current.module : undefined;
-      return program !== undefined && program._tavoPadLevelKey ? keyOfCode(program._tavoPadLevelKey(lane, level)) : null;
+      const levelKey = programExport('_tavoPadLevelKey');
+      return levelKey !== null ? keyOfCode(levelKey(lane, level)) : null;
     },
   };
 

@@ -1,5 +1,6 @@
 #include "session/net_play.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -316,15 +317,21 @@ void takeOwnFrame() {
   keyWindowAddOwn(play.keys, key);
 }
 
+// What the transport said during the race (a message of size bytes in
+// play.wire); false once the session is over.
+bool takeRaceEvent(NetEvent event, size_t size, int64_t frame) {
+  if (event == NetEvent::Gone) play.peerGone = true;
+  if (event == NetEvent::TooLong) return over("the other program sent a message too long to be one");
+  return event != NetEvent::Message || takeRaceMessage(size, frame);
+}
+
 // Takes what has come without waiting; false once the session is over.
 bool takeWhatCame(int64_t frame) {
   for (;;) {
     size_t size = 0;
     const NetEvent event = netPoll(0, play.wire, sizeof play.wire, &size);
-    if (event == NetEvent::Gone) play.peerGone = true;
-    if (event == NetEvent::TooLong) return over("the other program sent a message too long to be one");
+    if (!takeRaceEvent(event, size, frame)) return false;
     if (event != NetEvent::Message) return true;
-    if (!takeRaceMessage(size, frame)) return false;
   }
 }
 
@@ -332,20 +339,13 @@ bool takeWhatCame(int64_t frame) {
 // RESEND_MS have passed since the last time; true when one was taken,
 // false in *alive once the session is over.
 bool pollWhileWaiting(int64_t frame, bool* alive) {
-  const int64_t sinceSent = nowMs() - play.lastSentMs;
-  if (sinceSent >= RESEND_MS) sendKeys();
+  if (nowMs() - play.lastSentMs >= RESEND_MS) sendKeys();
   const int64_t untilResend = RESEND_MS - (nowMs() - play.lastSentMs);
   size_t size = 0;
-  const NetEvent event = netPoll(static_cast<int>(untilResend < 20 ? (untilResend < 1 ? 1 : untilResend) : 20),
-                                 play.wire, sizeof play.wire, &size);
-  if (event == NetEvent::Gone) play.peerGone = true;
-  if (event == NetEvent::TooLong) {
-    *alive = over("the other program sent a message too long to be one");
-    return false;
-  }
-  if (event != NetEvent::Message) return false;
-  *alive = takeRaceMessage(size, frame);
-  return true;
+  const NetEvent event =
+      netPoll(static_cast<int>(std::clamp<int64_t>(untilResend, 1, 20)), play.wire, sizeof play.wire, &size);
+  *alive = takeRaceEvent(event, size, frame);
+  return event == NetEvent::Message;
 }
 
 void showConnection() {
@@ -364,15 +364,14 @@ bool awaitPeerFrame(int64_t frame) {
   if (play.phase != Phase::Racing) return false;
   const int64_t began = nowMs();
   int64_t heard = began;
-  bool stalled = false;
   // What came while this side slept first: only a frame still missing then
   // is waited for.
   if (!takeWhatCame(frame)) return false;
+  const bool stalled = play.keys.peerUpTo < frame;
   // Bounded: each poll waits at most 20 ms, and silence ends it.
   while (play.keys.peerUpTo < frame) {
     if (play.peerGone) return over("the other program has gone; the race ends here");
     if (nowMs() - heard > PEER_SILENCE_MS) return over("the other program stopped answering; the race ends here");
-    stalled = true;
     bool alive = true;
     if (pollWhileWaiting(frame, &alive)) heard = nowMs();
     if (!alive) return false;

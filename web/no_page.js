@@ -7,6 +7,9 @@ Module.page = {
   bell() {},
   nextKey() { return 'released'; },
   keyArrives() { return Promise.resolve(); },
+  // The user folder is the memory's own, there from the start.
+  folderRead() { return true; },
+  folderArrives() { return Promise.resolve(); },
   canPresent() { return false; },
   open() {},
   present() {},

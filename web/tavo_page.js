@@ -1,3 +1,5 @@
+//# allFunctionsCalledOnLoad
+// (The line above: compiled whole while it loads, see compile_hint.js.)
 // The page around tavo: one run of the program at a time (createTavo, from
 // tavo.js), its canvas, keys, bell, pictures and the file picker. The
 // program calls into the `page` object of its run (src/platform/page_*.cpp).
@@ -81,48 +83,20 @@
     messageBox.hidden = text === '';
   }
 
-  // The program's code (tavo.wasm, which index.html preloads), fetched and
-  // compiled once, from the page's first moment on, while the rest of the
-  // page loads; each run only instantiates it. While it comes, the run
-  // waiting for it counts its kilobytes (codeComing), so that a slow
-  // connection shows it coming. A failed load is tried again at the next
-  // start.
-  const PROGRAM_CODE = 'tavo.wasm';
-  let compiling = null;
-  let codeComing = null;  // (bytes so far, all of them or 0), or null
-  function programCode() {
-    if (compiling === null) {
-      compiling = fetch(PROGRAM_CODE, { credentials: 'same-origin' }).then((response) => {
-        if (!response.ok) throw new Error(`${PROGRAM_CODE}: ${response.status} ${response.statusText}`);
-        if (!WebAssembly.compileStreaming || !window.TransformStream || !response.body) {
-          return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-        }
-        // The whole size is known only when the bytes come as they are kept.
-        const whole = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length')) || 0;
-        let loaded = 0;
-        const counted = response.body.pipeThrough(new TransformStream({
-          transform(chunk, stream) {
-            loaded += chunk.byteLength;
-            if (codeComing !== null) codeComing(loaded, whole);
-            stream.enqueue(chunk);
-          },
-        }));
-        // Compiled as it comes, whatever type the server gave it.
-        return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
-      });
-      compiling.catch(() => { compiling = null; });
-    }
-    return compiling;
-  }
-  if (window.location.protocol !== 'file:') programCode();
+  // The program's code, fetched and compiled from the page's first moment
+  // on (index.html's tavoStart); each run only instantiates it. While it
+  // comes, the run waiting for it counts its kilobytes, so that a slow
+  // connection shows it coming.
+  const early = window.tavoStart;
 
   // The run's program made from the compiled code, telling how far it is.
   function instantiateTelling(page) {
     const tell = (text) => { if (current === page) showMessage(text); };
     return (imports, receive) => {
       const kb = (bytes) => Math.round(bytes / 1024);
-      codeComing = (loaded, whole) => tell(`${LOADING} ${kb(loaded)}${whole > 0 ? ` of ${kb(whole)}` : ''} KB of the program`);
-      programCode().then((code) => WebAssembly.instantiate(code, imports).then((instance) => {
+      early.codeComing = (loaded, whole) => tell(`${LOADING} ${kb(loaded)}${whole > 0 ? ` of ${kb(whole)}` : ''} KB of the program`);
+      if (early.loaded > 0) early.codeComing(early.loaded, early.whole);
+      early.programCode().then((code) => WebAssembly.instantiate(code, imports).then((instance) => {
         tell(STARTING);
         receive(instance, code);
       }), (error) => tell(`tavo could not be loaded: ${error.message || error}.\n\n${HOW_TO_SERVE}`));
@@ -340,6 +314,13 @@
         if (page.released || keys.length > 0) return Promise.resolve();
         return new Promise((resolve) => { page.wake = resolve; });
       },
+      // The visitor's folder: read from the browser's storage yet (or
+      // found unreadable), and the promise of that (both set in preInit,
+      // before the program runs).
+      folderIsRead: false,
+      folderReading: null,
+      folderRead() { return page.folderIsRead; },
+      folderArrives() { return page.folderReading; },
       wake: null,
       // A key for the run, the pause over, or the run let go: the waiting
       // program goes on (and looks again).
@@ -394,11 +375,13 @@
   // The visitor's own folder, kept in the browser's storage (IndexedDB)
   // between visits: the records (records.txt) and the visitor's tracks live
   // there, as in the native program's data folder ($HOME/.local/share/tavo,
-  // HOME being /home/web_user in the page). It is read before the program
-  // starts and written back after a file in it was written, renamed or
-  // removed, when the program ends and when the page is hidden or left.
-  // One step at a time: a run's first read waits for the last one's write.
-  const USER_FOLDER = '/home/web_user/.local/share/tavo';
+  // HOME being /home/web_user in the page). It is read while the program
+  // starts (the program's first look into the folder waits for it,
+  // page_user_folder.cpp) and written back after a file in it was written,
+  // renamed or removed, when the program ends and when the page is hidden
+  // or left. One step at a time: a run's first read waits for the last
+  // one's write. mountFolder's promise resolves when the folder is read.
+  const USER_FOLDER = early.userFolder;
   const TRACKS_FILE = USER_FOLDER + '/tracks.gb1';
   const OWN_TRACKS_KEY = 'tavo.ownTracks';  // the name of the visitor's loaded database
   let storage = Promise.resolve();
@@ -412,18 +395,36 @@
     }));
     return storage;
   }
+  // The folder's database as index.html opened it, for the first run only
+  // (later runs open their own), or null.
+  let earlyFolderTaken = false;
+  function earlyFolder() {
+    if (earlyFolderTaken) return null;
+    earlyFolderTaken = true;
+    return early.keptFolder;
+  }
   function mountFolder(module) {
     const fs = module.FS;
     fs.mkdirTree(USER_FOLDER);
     fs.mount(fs.filesystems.IDBFS, {}, USER_FOLDER);
-    module.addRunDependency('user-folder');
-    storage = storage.then(() => new Promise((resolve) => {
+    const read = storage.then(() => earlyFolder()).then((database) => new Promise((resolve) => {
+      const idbfs = fs.filesystems.IDBFS;
+      if (database !== null && database.objectStoreNames.contains(idbfs.DB_STORE_NAME)) {
+        idbfs.dbs[USER_FOLDER] = database;  // read through the page's early opening
+      } else if (database !== null) {
+        database.close();
+        // A folder never kept is empty: nothing to read.
+        if (database.objectStoreNames.length === 0) {
+          resolve();
+          return;
+        }
+      }
       fs.syncfs(true, (error) => {
         if (error) console.error(`tavo: the user folder could not be read: ${error}`);
-        module.removeRunDependency('user-folder');
         resolve();
       });
     }));
+    storage = read;
     // Written back shortly after a change, once for a burst of changes.
     let due = null;
     const changed = (path) => {
@@ -448,6 +449,7 @@
         return result;
       };
     }
+    return read;
   }
   window.addEventListener('pagehide', () => { if (current !== null && current.module) keepFolder(current.module); });
 
@@ -528,10 +530,12 @@
       // The shipped database lies beside the program.
       thisProgram: './this.program',
       instantiateWasm: instantiateTelling(page),
-      // The visitor's folder is read, and the script fetched, while the
-      // code is made ready; the program starts when all are there.
+      // The script is fetched while the code is made ready, and the
+      // program starts when both are there. The visitor's folder is read
+      // meanwhile too, but the program waits for it only where it first
+      // looks into it.
       preInit: [() => {
-        mountFolder(module);
+        page.folderReading = mountFolder(module).then(() => { page.folderIsRead = true; });
         if (script !== null) {
           module.addRunDependency('script');
           script.then((text) => {
@@ -810,9 +814,23 @@
     start();
   });
 
+  // What looks into the running program's user folder, once the folder is
+  // read (at once when it is, or when there is no program).
+  function afterFolderRead(action) {
+    const page = current;
+    if (page === null || page.folderIsRead || page.folderReading === null) {
+      action();
+      return;
+    }
+    page.folderReading.then(() => { if (current === page) action(); });
+  }
+
   // The program offers the visitor's tracks at its prompt: E and the digit.
   document.getElementById('mine').addEventListener('click', (event) => {
     event.target.blur();
+    afterFolderRead(raceOwnTracks);
+  });
+  function raceOwnTracks() {
     if (current !== null) noteSavedSection(current);
     if (current === null || tracksOf(current) === null) {
       stateText.textContent = 'no tracks of yours yet: Build a track';
@@ -823,12 +841,14 @@
     keepOwnTracks(null);
     start();
     stateText.textContent = 'your tracks: E and the digit at the prompt';
-  });
+  }
 
   document.getElementById('share').addEventListener('click', (event) => {
     event.target.blur();
-    if (current !== null) noteSavedSection(current);
-    shareLink();
+    afterFolderRead(() => {
+      if (current !== null) noteSavedSection(current);
+      shareLink();
+    });
   });
 
   // A link pasted into this page's address changes only the part after '#':

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/user_folder_ready.h"
+
 namespace {
 
 constexpr int LOCK_POLL_MS = 20;
@@ -37,6 +39,7 @@ std::string homeFolder() {
 }
 
 std::string userDataFolder() {
+  awaitUserDataFolder();
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The base directory rules take only absolute paths; others are ignored.
   if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tavo";

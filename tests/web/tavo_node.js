@@ -20,6 +20,9 @@ function runTavoUnderNode(programJs, options) {
       bell() {},
       nextKey() { return 'released'; },  // no keyboard: the input has ended
       keyArrives() { return Promise.resolve(); },
+      // The user folder is the memory's own, there from the start.
+      folderRead() { return true; },
+      folderArrives() { return Promise.resolve(); },
       canPresent() { return false; },
       open() {},
       present() {},

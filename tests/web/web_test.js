@@ -1004,14 +1004,9 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     return status(page);
   }
 
-  await t.test('the builder in the page: a track built, kept in the browser, raced, shared by a link', async () => {
-    const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
-    const page = await openPage('');
-    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
-    await page.click('#build');
-    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
-      { timeout: 30000 });
-    // Track 1's oval, as docs/tracks.md builds it, with a closing text of its own.
+  // In the builder: track 1's oval, as docs/tracks.md builds it, with a
+  // closing text of its own, saved (W) and written back into the browser.
+  async function buildOvalAndKeepIt(page) {
     const keys = ['l', 'Tab', 'Tab', 'Tab', 'Tab', 'PageUp', 'ArrowLeft', 'Tab', 'Tab', ...Array(20).fill('PageUp'),
       'c', '-', '-', 'F4'];
     for (const key of keys) await pressTaken(page, key);
@@ -1019,8 +1014,18 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await pressTaken(page, 'Enter');
     const keptBefore = await page.evaluate(() => window.tavoPage.folderKept);
     await pressTaken(page, 'w');
-    const kept = () => page.evaluate((file) => window.tavoPage.readFile(file) || '', TRACKS);
     await page.waitForFunction((n) => window.tavoPage.folderKept > n, { timeout: 30000 }, keptBefore);
+  }
+
+  await t.test('the builder in the page: a track built, kept in the browser, raced, shared by a link', async () => {
+    const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    await page.click('#build');
+    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
+      { timeout: 30000 });
+    await buildOvalAndKeepIt(page);
+    const kept = () => page.evaluate((file) => window.tavoPage.readFile(file) || '', TRACKS);
     assert.ok((await kept()).includes('\r\nM2000\r\nN4L180\r\n2\r\nM1998\r\nN4L180\r\n3\r\nE\r\n'), await kept());
     if (process.env.TAVO_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.TAVO_WEB_SHOTS, 'builder.png') });
 
@@ -1098,6 +1103,52 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     assert.ok(!(await status(page)).text.includes('fehlerhaft'));
     assert.strictEqual(await page.$eval('#shipped', (b) => b.hidden), true);
     await page.close();
+  });
+
+  await t.test('the kept folder is read while the program starts: its first look into it waits, nothing is missed', async () => {
+    const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
+    const context = await browser.createBrowserContext();
+    const first = await openPage('', context);
+    await first.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    await first.click('#build');
+    await first.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
+      { timeout: 30000 });
+    await buildOvalAndKeepIt(first);
+    const tracks = await first.evaluate((file) => window.tavoPage.readFile(file), TRACKS);
+    assert.ok(tracks && tracks.includes('Meine Ovalbahn'), tracks);
+    await first.close();
+    // The next visit, with the browser's storage of the folder held busy
+    // (a transaction on the store emscripten's IDBFS reads, kept going)
+    // until the test lets it go: the program starts and shows its
+    // introduction, but the track prompt, which offers the tracks kept in
+    // the folder, waits for the folder.
+    const holdFolder = () => {
+      const opening = indexedDB.open('/home/web_user/.local/share/tavo');
+      opening.onsuccess = () => {
+        const store = opening.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+        const keepGoing = () => { store.get('nothing').onsuccess = () => { if (!window.folderLetGo) keepGoing(); }; };
+        keepGoing();
+        window.folderHeld = true;
+      };
+    };
+    const again = await openPage('', context, { setUp: holdFolder });
+    await again.waitForFunction(() => window.folderHeld && window.tavoPage.framesPresented > 0 &&
+      window.tavoPage.text.includes('Autorennbahn'), { timeout: 30000 });
+    let s = await status(again);
+    assert.ok(!s.text.includes('Welche Bahn'), `the prompt did not wait for the folder:\n${s.text}`);
+    await again.evaluate(() => { window.folderLetGo = true; });
+    await again.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    // The prompt knew the kept tracks (the title says how to choose them),
+    // and the folder holds them whole.
+    assert.ok((await again.title()).includes('eigene Bahnen'), await again.title());
+    assert.strictEqual(await again.evaluate((file) => window.tavoPage.readFile(file), TRACKS), tracks);
+    await again.keyboard.press('Escape');
+    await endTheLastWait(again);
+    s = await status(again);
+    assert.strictEqual(again.failure, undefined);
+    assert.strictEqual(s.exitStatus, 0);
+    await again.close();
+    await context.close();
   });
 
   await t.test('records and the own database are kept between visits', async () => {

@@ -10,6 +10,7 @@ Module.page = {
   // The user folder is the memory's own, there from the start.
   folderRead() { return true; },
   folderArrives() { return Promise.resolve(); },
+  keyOrTimeout() { return Promise.resolve(); },
   canPresent() { return false; },
   open() {},
   present() {},

@@ -321,6 +321,22 @@
       folderReading: null,
       folderRead() { return page.folderIsRead; },
       folderArrives() { return page.folderReading; },
+      // Resolves after ms, or sooner when a key waits or the run is let go:
+      // the program sleeps through frames in which nothing moves.
+      keyOrTimeout(ms) {
+        if (page.released || keys.length > 0) return Promise.resolve();
+        return new Promise((resolve) => {
+          const wake = () => {
+            clearTimeout(timer);
+            resolve();
+          };
+          const timer = setTimeout(() => {
+            if (page.wake === wake) page.wake = null;
+            resolve();
+          }, ms);
+          page.wake = wake;
+        });
+      },
       wake: null,
       // A key for the run, the pause over, or the run let go: the waiting
       // program goes on (and looks again).

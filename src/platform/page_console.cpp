@@ -14,6 +14,7 @@
 #include "platform/dos_keys.h"
 #include "platform/end_signals.h"
 #include "platform/executable_path.h"
+#include "platform/frame_pacer.h"
 #include "platform/frame_sleep.h"
 #include "platform/held_keys.h"
 #include "platform/last_text_wait.h"
@@ -70,6 +71,9 @@ EM_JS(void, jsLastWait, (int waiting), { Module.page.lastWait(waiting !== 0); })
 // Sleeps until the page has a key for this run or lets it go: a program
 // waiting at the prompt costs nothing meanwhile.
 EM_ASYNC_JS(void, jsWaitForKey, (), { await Module.page.keyArrives(); });
+// Sleeps ms milliseconds, or less when a key waits for this run or the page
+// lets it go.
+EM_ASYNC_JS(void, jsSleepUntilKey, (double ms), { await Module.page.keyOrTimeout(ms); });
 // clang-format on
 
 void sleepMs(int ms) {
@@ -179,10 +183,14 @@ void pageYieldIfDue() {
 
 // The page's keyboard is the terminal of this build: the key source that
 // getch and kbhit use unless a script or a recording is installed.
+// A frame that the pacer slept through takes none of the keys the page has
+// (they came after its turn); the frame due after them does.
 void pageKeyPoll(int mayWait) {
   flushText();
-  pageTakeKeys();
-  heldKeysRepeat(static_cast<uint64_t>(emscripten_get_now()));
+  if (mayWait != 0 || !pacerCatchingUp()) {
+    pageTakeKeys();
+    heldKeysRepeat(static_cast<uint64_t>(emscripten_get_now()));
+  }
   while (mayWait != 0 && keyQueueEmpty() && !page.released) {
     jsWaitForKey();
     page.lastYieldMs = emscripten_get_now();
@@ -230,6 +238,16 @@ void sleepUntil(std::chrono::steady_clock::time_point due) {
   flushText();
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
   sleepMs(static_cast<int>(left.count()));
+}
+
+bool sleepWakesForKeys() { return true; }
+
+std::chrono::steady_clock::time_point sleepUntilKeyOr(std::chrono::steady_clock::time_point due) {
+  flushText();
+  const std::chrono::duration<double, std::milli> left = due - std::chrono::steady_clock::now();
+  if (left.count() > 0) jsSleepUntilKey(left.count());
+  page.lastYieldMs = emscripten_get_now();
+  return std::chrono::steady_clock::now();
 }
 
 // The page has no signals; leaving or reloading it ends the run with it.

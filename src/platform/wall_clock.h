@@ -11,6 +11,9 @@
 // day: it never goes back when the time of day is set back, and it does
 // not wrap in 2038.
 int32_t monotonicSeconds();
+// Nanoseconds until monotonicSeconds next counts on (1 to 10^9), while no
+// pause begins or ends meanwhile.
+int64_t nanosecondsToNextClockSecond();
 
 // Microseconds of the system's time of day: the clock that a shell's
 // $EPOCHREALTIME reads, so that a run's phases can be set against the moment

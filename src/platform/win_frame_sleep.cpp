@@ -48,3 +48,12 @@ void sleepUntil(std::chrono::steady_clock::time_point due) {
   Sleep(static_cast<DWORD>(hundredNs / 10000));
   timeEndPeriod(1);
 }
+
+// The window's keys come with its messages, which the frames take: a sleep
+// here hears none.
+bool sleepWakesForKeys() { return false; }
+
+std::chrono::steady_clock::time_point sleepUntilKeyOr(std::chrono::steady_clock::time_point due) {
+  sleepUntil(due);
+  return std::chrono::steady_clock::now();
+}

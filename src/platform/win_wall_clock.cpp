@@ -5,18 +5,28 @@
 #include "platform/pause.h"
 #include "platform/wall_clock.h"
 
-int32_t monotonicSeconds() {
+namespace {
+
+// Nanoseconds of the performance counter; the time spent paused does not
+// count: the race's seconds stand still.
+int64_t runningNanoseconds() {
   LARGE_INTEGER count, frequency;
   QueryPerformanceCounter(&count);
   QueryPerformanceFrequency(&frequency);
-  // The time spent paused does not count: the race's seconds stand still.
   const int64_t seconds = count.QuadPart / frequency.QuadPart;
   const int64_t nanoseconds =
       seconds * 1000000000 + (count.QuadPart % frequency.QuadPart) * 1000000000 / frequency.QuadPart;
-  const int64_t running = nanoseconds - pausedNanoseconds();
-  // The low 32 bits: a count that wraps, never an overflow.
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(running / 1000000000)));
+  return nanoseconds - pausedNanoseconds();
 }
+
+}  // namespace
+
+int32_t monotonicSeconds() {
+  // The low 32 bits: a count that wraps, never an overflow.
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(runningNanoseconds() / 1000000000)));
+}
+
+int64_t nanosecondsToNextClockSecond() { return 1000000000 - runningNanoseconds() % 1000000000; }
 
 int64_t systemClockMicroseconds() {
   constexpr int64_t FROM_1601_TO_1970 = 11644473600LL * 10000000;

@@ -1,5 +1,7 @@
 #include "race/race_loop.h"
 
+#include <cstring>
+
 #include "plan/car_drawing.h"
 #include "plan/car_glide.h"
 #include "plan/graphics.h"
@@ -16,6 +18,13 @@
 #include "track/track.h"
 
 namespace {
+
+// What the loop knows of the frame just run, for the pacing.
+struct RaceLoop {
+  bool stoodStill = false;  // it changed nothing but the frame count
+};
+
+RaceLoop loop;
 
 void drawCar(int16_t lane) {
   const Car& car = race.cars[lane];
@@ -57,7 +66,7 @@ void newSecond(int32_t now) {
     if (race.startTime[lane] != 0 && race.startTime[lane] == race.lastSecond) giveStartSignal(lane);
 }
 
-void runFrame() {
+void runFrameOnly() {
   const int32_t now = wallClockSeconds();
   if (now != race.lastSecond) newSecond(now);
   // A 16-bit count, as the original's; it wraps only beyond 32767 frames a second.
@@ -66,7 +75,30 @@ void runFrame() {
   for (int16_t lane = 0; lane < LANE_COUNT; ++lane) runLaneStep(lane);
 }
 
+// The race as it stands, its frame count left out. Copied byte for byte, so
+// that equal copies mean every value is the same.
+void copyBesidesTheCount(RaceData& copy) {
+  std::memcpy(&copy, &race, sizeof copy);
+  copy.frameCount = 0;
+}
+
+// A frame goes from the race as it stands, the clock's second and a key to
+// the race after it (and the cars drawn where it leaves them). One that
+// left the race as it was is followed by frames that do the same, while
+// no key comes and the second stays: a key or a new second that changed
+// anything, the clock's reading included, shows in the race.
+void runFrame() {
+  RaceData before;
+  copyBesidesTheCount(before);
+  runFrameOnly();
+  RaceData after;
+  copyBesidesTheCount(after);
+  loop.stoodStill = std::memcmp(&before, &after, sizeof before) == 0;
+}
+
 }  // namespace
+
+bool lastFrameStoodStill() { return loop.stoodStill; }
 
 void applyKeyToControls(int character) {
   int16_t lane = 0;
@@ -146,6 +178,7 @@ void runRace() {
   race.lastSecond = wallClockSeconds();
   race.frameCount = 0;
   race.secondCount = 1;
+  loop.stoodStill = false;
   // Keys typed before the race are not for it.
   while (kbhit()) {
     if (getch() == KEY_INPUT_CLOSED) break;

@@ -7,6 +7,7 @@
 #include "platform/held_keys.h"
 #include "platform/wall_clock.h"
 #include "race/race_hooks.h"
+#include "race/race_loop.h"
 #include "session/net_messages.h"
 #include "session/net_play.h"
 #include "session/race_results.h"
@@ -219,10 +220,30 @@ void onRaceBegins() {
   heldKeysDuringRace(true);
 }
 
+// The frames to come, from the next on, that change nothing unless a key
+// comes: after a frame that stood still, a quarter of a second's at most
+// (when a key ends the sleep, the frames due meanwhile run at once before
+// its frame: a few, not a second's), and under a script only up to its
+// next key, its clock's next second or the end of its input. Over the
+// network every frame waits for the peer's keys.
+StillFrames stillFramesAhead() {
+  if (session.networked || !lastFrameStoodStill()) return {};
+  const int64_t limit = frameRate() / 4;
+  if (session.keys != KeySourceKind::Script) return {limit, true};
+  int64_t alike = scriptFeedFramesAlike(session.feed, session.frame, limit);
+  // The input ends at the end frame's key read, or after the last key.
+  const RunScript& s = session.feed.script;
+  const int64_t lastWithInput = s.endFrame >= 0                     ? s.endFrame - 1
+                                : scriptFeedKeysTaken(session.feed) ? session.feed.lastKeyFrame
+                                                                    : session.frame + alike;
+  if (alike > lastWithInput - session.frame) alike = lastWithInput - session.frame;
+  return {alike > 0 ? alike : 0, false};
+}
+
 void onFrameBegins() {
   if (session.frame > 0) raceResultsFrameEnded();
   markFrameBoundary(false);
-  if (session.paced) paceFrame();
+  if (session.paced) paceFrame(stillFramesAhead());
   markFrameBoundary(true);
   ++session.frame;
   if (session.networked && !session.networkEnded) {

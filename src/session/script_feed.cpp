@@ -62,6 +62,16 @@ void compact(ScriptFeed& feed) {
   }
 }
 
+// The clock at frame, from the lines read, without taking any: frame must
+// not lie before the clock line in force.
+int32_t secondAhead(const ScriptFeed& feed, int64_t frame) {
+  if (!feed.streamed) return scriptSecondAt(feed.script, frame);
+  ScriptSecond clock = feed.clock;
+  const std::vector<ScriptSecond>& seconds = feed.lines.seconds;
+  for (size_t i = feed.nextSecond; i < seconds.size() && seconds[i].frame <= frame; ++i) clock = seconds[i];
+  return scriptSecondFrom(clock, feed.script.clockFrames, frame);
+}
+
 }  // namespace
 
 bool openScriptFeed(ScriptFeed& feed, const char* path, std::string& error) {
@@ -139,3 +149,14 @@ void takeScriptKey(ScriptFeed& feed) {
 }
 
 bool scriptFeedKeysTaken(const ScriptFeed& feed) { return feed.keysTaken >= feed.keyCount; }
+
+int64_t scriptFeedFramesAlike(ScriptFeed& feed, int64_t frame, int64_t limit) {
+  // Reads the lines through frame + limit, clock lines too.
+  const ScriptKey* key = scriptFeedNextKey(feed, frame + limit);
+  const int32_t second = secondAhead(feed, frame);
+  int64_t alike = 0;
+  while (alike < limit && (key == nullptr || key->frame > frame + alike + 1) &&
+         secondAhead(feed, frame + alike + 1) == second)
+    ++alike;
+  return alike;
+}

@@ -41,3 +41,8 @@ const ScriptKey* scriptFeedNextKey(ScriptFeed& feed, int64_t frame);
 void takeScriptKey(ScriptFeed& feed);
 // Whether every key at a frame has been taken.
 bool scriptFeedKeysTaken(const ScriptFeed& feed);
+// How many frames after frame (at most limit) find the script as frame
+// does: no key of it falls due and its clock reads the same second. The
+// frames read ahead are held meanwhile (a streamed feed holds that many
+// frames' lines more); nothing is taken.
+int64_t scriptFeedFramesAlike(ScriptFeed& feed, int64_t frame, int64_t limit);

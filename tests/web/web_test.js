@@ -800,6 +800,52 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.close();
   });
 
+  await t.test('where nothing moves, the page sleeps through the frames: they still count, and keys still come', async () => {
+    // Counts the timers the page sets: a program woken for every frame sets one a frame.
+    const setUp = () => {
+      window.timersSet = 0;
+      const setTimeoutOfThePage = window.setTimeout;
+      window.setTimeout = function (...args) {
+        window.timersSet += 1;
+        return setTimeoutOfThePage.apply(this, args);
+      };
+    };
+    const page = await openPage(`?args=${encodeURIComponent('--fps=60 --record /still.txt')}`, null, { setUp });
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn (1-9) ? '), { timeout: 30000 });
+    await page.keyboard.press('3');
+    await page.waitForFunction(() => window.tavoPage.framesPresented > 1, { timeout: 30000 });
+    await pause(1000);
+    const timersBefore = await page.evaluate(() => window.timersSet);
+    await pause(2000);
+    const timers = (await page.evaluate(() => window.timersSet)) - timersBefore;
+    assert.ok(timers < 40, `${timers} timers in 2 s at the menu, where 60 frames a second would set 120`);
+    // Keys typed while it sleeps are taken: the left car drives at the
+    // menu after its start signal, and rolls to a stop.
+    await pressTaken(page, 'w');
+    await pause(2500);
+    await pressTaken(page, 'q');
+    await pause(2500);
+    await pressTaken(page, 'Escape');
+    await endTheLastWait(page);
+    const s = await status(page);
+    assert.strictEqual(s.exitStatus, 0);
+    // Every second of the clock had its 60 frames (the first and the last
+    // are cut short), as the recording's clock lines tell.
+    const recording = await page.evaluate(() => window.tavoPage.readFile('/still.txt'));
+    const seconds = [...recording.matchAll(/^second (\d+) /gm)].map((m) => Number(m[1]));
+    const frames = seconds.slice(2).map((frame, i) => frame - seconds[i + 1]);
+    assert.ok(frames.length >= 6 && frames.every((n) => Math.abs(n - 60) <= 3), `frames a second: ${frames}`);
+    const rate = /Computerleistung: +(\d+) Bilder/.exec(s.text);
+    assert.ok(rate && Math.abs(Number(rate[1]) - 60) <= 3, `the report: ${rate && rate[0]}`);
+    // And the run replays natively to the same text.
+    const file = path.join(work, 'still-recording.txt');
+    fs.writeFileSync(file, recording);
+    const replay = spawnSync(NATIVE, ['--headless', '--replay', file], { cwd: work, input: '', timeout: 60000 });
+    assert.strictEqual(replay.status, 0, replay.stderr.toString());
+    assert.strictEqual(s.text, replay.stdout.toString('utf8'));
+    await page.close();
+  });
+
   await t.test('a pause stops the race and its clock, whichever way it comes and goes', async () => {
     const page = await openPage(`?args=${encodeURIComponent('--record /pause.txt')}`);
     await raceBothSlow(page);

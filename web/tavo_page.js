@@ -125,6 +125,7 @@
   // The bar below may take another line (a longer state, a narrow page).
   if (window.ResizeObserver) new ResizeObserver(layout).observe(screenArea);
 
+  let tonesSounding = 0;
   function bell() {
     try {
       if (audio === null) audio = new (window.AudioContext || window.webkitAudioContext)();
@@ -141,6 +142,13 @@
       tone.connect(gain).connect(audio.destination);
       tone.start(start);
       tone.stop(start + BELL_SECONDS);
+      // A running audio context keeps the browser's audio thread busy, even
+      // silent: it rests again once the last tone has ended.
+      tonesSounding += 1;
+      tone.onended = () => {
+        tonesSounding -= 1;
+        if (tonesSounding === 0) audio.suspend().catch(() => {});
+      };
     } catch {
       // No sound in this browser: the bell stays silent.
     }
@@ -640,7 +648,13 @@
   // Sound may start only after the player's first key.
   function allowSound() {
     if (audio !== null) return;
-    try { audio = new (window.AudioContext || window.webkitAudioContext)(); } catch { audio = null; }
+    try {
+      audio = new (window.AudioContext || window.webkitAudioContext)();
+      // Unlocked by this key; it runs only while a tone sounds (bell).
+      audio.suspend().catch(() => {});
+    } catch {
+      audio = null;
+    }
   }
 
   // A function the running program exports (its name as emscripten gives

@@ -79,7 +79,8 @@
   const HOW_TO_SERVE = 'The page needs a web server (a file opened from the disk cannot load its program): ' +
     'scripts/web.sh serves it at http://127.0.0.1:8032/.';
   function showMessage(text) {
-    messageBox.textContent = text;
+    // The same text again is no change to lay out.
+    if (messageBox.textContent !== text) messageBox.textContent = text;
     messageBox.hidden = text === '';
   }
 
@@ -95,7 +96,7 @@
     return (imports, receive) => {
       const kb = (bytes) => Math.round(bytes / 1024);
       early.codeComing = (loaded, whole) => tell(`${LOADING} ${kb(loaded)}${whole > 0 ? ` of ${kb(whole)}` : ''} KB of the program`);
-      if (early.loaded > 0) early.codeComing(early.loaded, early.whole);
+      if (early.loaded > 0 && !early.compiled) early.codeComing(early.loaded, early.whole);
       early.programCode().then((code) => WebAssembly.instantiate(code, imports).then((instance) => {
         tell(STARTING);
         receive(instance, code);
@@ -108,22 +109,36 @@
   // gives (src/platform/picture_box.h): the largest 4:3 box that fits,
   // snapped to a whole multiple of the mode's width when that loses little;
   // pixel for pixel when enlarged, smoothly when shrunk (tavoPictureSmooth).
-  // Before the program is there, nothing is shown to lay out.
+  // Before the program is there, nothing is shown to lay out. The room
+  // the screen area gives is measured when the page changes size, and read
+  // by the ResizeObserver (which also follows the bar taking another line)
+  // where the page has been laid out anyway; a canvas opened by the program
+  // takes the room so kept and does not make the browser lay the page out
+  // there and then (nothing observes it before the first layout: measured).
+  let room = null;
+  function measureRoom() {
+    room = { width: screenArea.clientWidth, height: screenArea.clientHeight };
+  }
   function layout() {
     const program = current !== null ? current.module : undefined;
     if (program === undefined) return;
     const ratio = window.devicePixelRatio || 1;
-    const outW = Math.floor(screenArea.clientWidth * ratio);
-    const outH = Math.floor(screenArea.clientHeight * ratio);
+    if (room === null) measureRoom();
+    const { width, height } = room;
+    const outW = Math.floor(width * ratio);
+    const outH = Math.floor(height * ratio);
     const w = program._tavoPictureWidth(outW, outH, canvas.width);
     const h = program._tavoPictureHeight(outW, outH, canvas.width);
     canvas.style.width = (w / ratio) + 'px';
     canvas.style.height = (h / ratio) + 'px';
     canvas.classList.toggle('smooth', program._tavoPictureSmooth(outW, outH, canvas.width, canvas.height) !== 0);
   }
-  window.addEventListener('resize', layout);
-  // The bar below may take another line (a longer state, a narrow page).
-  if (window.ResizeObserver) new ResizeObserver(layout).observe(screenArea);
+  const layoutMeasured = () => {
+    measureRoom();
+    layout();
+  };
+  window.addEventListener('resize', layoutMeasured);
+  if (window.ResizeObserver) new ResizeObserver(layoutMeasured).observe(screenArea);
 
   let tonesSounding = 0;
   function bell() {
@@ -771,7 +786,7 @@
   });
   document.addEventListener('fullscreenchange', () => {
     fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
-    layout();
+    layoutMeasured();
   });
 
   // A race running: its graphics are on the canvas and the program has not ended.

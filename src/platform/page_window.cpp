@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,12 @@ struct Canvas {
   int width = 0;
   int height = 0;
   int paletteDriver = -1;
-  uint32_t rgba[16] = {};          // the palette as the canvas's bytes R, G, B, A
-  std::vector<uint8_t> shown;      // the indices on the canvas now
-  std::vector<uint32_t> pixels;    // their colours, the whole picture the glue puts from
+  uint32_t rgba[16] = {};      // the palette as the canvas's bytes R, G, B, A
+  std::vector<uint8_t> shown;  // the indices on the canvas now
+  // Their colours, the whole picture the glue puts from. Never cleared:
+  // a new size converts every pixel before anything of it is put.
+  std::unique_ptr<uint32_t[]> pixels;
+  size_t pixelsKept = 0;           // how many pixels fit
   std::string title = "tavo";      // the page's title as shown
   std::string gameTitle = "tavo";  // what the game said, after the page's own note
 };
@@ -78,7 +82,7 @@ void convert(const Framebuffer& fb, const Band& b) {
 
 void putBand(const Framebuffer& fb, const Band& b) {
   convert(fb, b);
-  jsPresent(canvas.pixels.data(), fb.width, fb.height, b.x, b.y, b.w, b.h);
+  jsPresent(canvas.pixels.get(), fb.width, fb.height, b.x, b.y, b.w, b.h);
 }
 
 void draw(bool force) {
@@ -97,7 +101,10 @@ void draw(bool force) {
   }
   if (force) {
     canvas.shown = fb.pixels;
-    canvas.pixels.resize(fb.pixels.size());
+    if (canvas.pixelsKept < fb.pixels.size()) {
+      canvas.pixels.reset(new uint32_t[fb.pixels.size()]);
+      canvas.pixelsKept = fb.pixels.size();
+    }
     putBand(fb, Band{0, 0, fb.width, fb.height});
     return;
   }

@@ -449,7 +449,10 @@
     const read = storage.then(() => earlyFolder()).then((database) => new Promise((resolve) => {
       const idbfs = fs.filesystems.IDBFS;
       if (database !== null && database.objectStoreNames.contains(idbfs.DB_STORE_NAME)) {
-        idbfs.dbs[USER_FOLDER] = database;  // read through the page's early opening
+        // Read through the page's early opening, which is IDBFS's own from
+        // now on (kept open as IDBFS keeps its connections).
+        database.onversionchange = null;
+        idbfs.dbs[USER_FOLDER] = database;
       } else if (database !== null) {
         database.close();
         // A folder never kept is empty: nothing to read.

@@ -290,9 +290,13 @@
   function makePage() {
     const keys = [];
     let picture = null;
+    let endedAndKept = null;
     const page = {
       active: true,
       released: false,
+      // Resolves when the run has ended and its folder is kept.
+      ended: new Promise((resolve) => { endedAndKept = resolve; }),
+      endedAndKept: () => endedAndKept(),
       keys,
       shown: false,
       textShownLength: 0,
@@ -424,15 +428,28 @@
   const TRACKS_FILE = USER_FOLDER + '/tracks.gb1';
   const OWN_TRACKS_KEY = 'tavo.ownTracks';  // the name of the visitor's loaded database
   let storage = Promise.resolve();
-  function keepFolder(module) {
-    storage = storage.then(() => new Promise((resolve) => {
+  function writeFolder(module) {
+    return new Promise((resolve) => {
       module.FS.syncfs(false, (error) => {
         if (error) console.error(`tavo: the user folder was not kept: ${error}`);
         status.folderKept += 1;
         resolve();
       });
-    }));
+    });
+  }
+  // A run's folder once its last state is kept (folderFinal) is written
+  // no more: a later write of it would undo what the next run wrote since.
+  function keepFolder(module) {
+    storage = storage.then(() => (module.folderFinal ? undefined : writeFolder(module)));
     return storage;
+  }
+  // The run let go is given until its end, and its last write, before the
+  // next run reads the folder; one that does not end is not waited for long.
+  const LET_GO_WAIT_MS = 2000;
+  function afterTheLastRun(last) {
+    if (last === null || !last.module) return;
+    const given = new Promise((resolve) => setTimeout(resolve, LET_GO_WAIT_MS));
+    storage = storage.then(() => Promise.race([last.ended, given]));
   }
   // The folder's database as index.html opened it, for the first run only
   // (later runs open their own), or null.
@@ -536,6 +553,7 @@
       current.active = false;
       current.woken();
     }
+    afterTheLastRun(current);
     const page = makePage();
     current = page;
     status.runs += 1;
@@ -605,7 +623,15 @@
       },
       onExit: (code) => {
         noteSavedSection(page);
-        keepFolder(page.module);
+        // A folder never read holds nothing to keep (and must not be written
+        // over the kept one). Let go, the next run's read waits for this
+        // write: it cannot queue behind that read.
+        const kept = !page.folderIsRead ? Promise.resolve()
+          : page.released ? writeFolder(page.module) : keepFolder(page.module);
+        kept.then(() => {
+          page.module.folderFinal = true;
+          page.endedAndKept();
+        });
         if (current !== page) return;
         showLastWait(false);
         status.ended = true;

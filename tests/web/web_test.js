@@ -1063,6 +1063,35 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     await page.waitForFunction((n) => window.tavoPage.folderKept > n, { timeout: 30000 }, keptBefore);
   }
 
+  await t.test('a track saved just before Restart is kept for the next run and the next visit', async () => {
+    const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
+    const page = await openPage('');
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    await page.click('#build');
+    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
+      { timeout: 30000 });
+    const keys = ['l', 'Tab', 'Tab', 'Tab', 'Tab', 'PageUp', 'ArrowLeft', 'Tab', 'Tab', ...Array(20).fill('PageUp'),
+      'c', '-', '-', 'F4'];
+    for (const key of keys) await pressTaken(page, key);
+    for (const letter of 'Rasch gesichert') await pressTaken(page, letter === ' ' ? 'Space' : letter);
+    await pressTaken(page, 'Enter');
+    // Restart at once after the save, before the page has written the
+    // folder back on its own.
+    await pressTaken(page, 'w');
+    await page.evaluate(() => document.getElementById('restart').click());
+    // The builder again, with the folder read.
+    await page.waitForFunction(() => window.tavoPage.runs === 3 && window.tavoPage.framesPresented > 0,
+      { timeout: 30000 });
+    const kept = () => page.evaluate((file) => window.tavoPage.readFile(file) || '', TRACKS);
+    const readWithIt = await page.waitForFunction((file) => (window.tavoPage.readFile(file) || '').includes('Rasch gesichert'),
+      { timeout: 10000 }, TRACKS).then(() => true, () => false);
+    assert.ok(readWithIt, `the next run's folder: ${await kept()}`);
+    await page.reload();
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    assert.ok((await kept()).includes('Rasch gesichert'), `the next visit's folder: ${await kept()}`);
+    await page.close();
+  });
+
   await t.test('the builder in the page: a track built, kept in the browser, raced, shared by a link', async () => {
     const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
     const page = await openPage('');

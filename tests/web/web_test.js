@@ -1050,31 +1050,39 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
     return status(page);
   }
 
-  // In the builder: track 1's oval, as docs/tracks.md builds it, with a
-  // closing text of its own, saved (W) and written back into the browser.
-  async function buildOvalAndKeepIt(page) {
+  const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
+
+  // A new page (in context, or a context of its own), from its prompt into the builder.
+  async function openTheBuilder(context) {
+    const page = await openPage('', context);
+    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
+    await page.click('#build');
+    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
+      { timeout: 30000 });
+    return page;
+  }
+
+  // In the builder: track 1's oval, as docs/tracks.md builds it, with the
+  // closing text name, not saved yet.
+  async function buildOval(page, name) {
     const keys = ['l', 'Tab', 'Tab', 'Tab', 'Tab', 'PageUp', 'ArrowLeft', 'Tab', 'Tab', ...Array(20).fill('PageUp'),
       'c', '-', '-', 'F4'];
     for (const key of keys) await pressTaken(page, key);
-    for (const letter of 'Meine Ovalbahn') await pressTaken(page, letter === ' ' ? 'Space' : letter);
+    for (const letter of name) await pressTaken(page, letter === ' ' ? 'Space' : letter);
     await pressTaken(page, 'Enter');
+  }
+
+  // The oval, saved (W) and written back into the browser.
+  async function buildOvalAndKeepIt(page) {
+    await buildOval(page, 'Meine Ovalbahn');
     const keptBefore = await page.evaluate(() => window.tavoPage.folderKept);
     await pressTaken(page, 'w');
     await page.waitForFunction((n) => window.tavoPage.folderKept > n, { timeout: 30000 }, keptBefore);
   }
 
   await t.test('a track saved just before Restart is kept for the next run and the next visit', async () => {
-    const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
-    const page = await openPage('');
-    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
-    await page.click('#build');
-    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
-      { timeout: 30000 });
-    const keys = ['l', 'Tab', 'Tab', 'Tab', 'Tab', 'PageUp', 'ArrowLeft', 'Tab', 'Tab', ...Array(20).fill('PageUp'),
-      'c', '-', '-', 'F4'];
-    for (const key of keys) await pressTaken(page, key);
-    for (const letter of 'Rasch gesichert') await pressTaken(page, letter === ' ' ? 'Space' : letter);
-    await pressTaken(page, 'Enter');
+    const page = await openTheBuilder();
+    await buildOval(page, 'Rasch gesichert');
     // Restart at once after the save, before the page has written the
     // folder back on its own.
     await pressTaken(page, 'w');
@@ -1093,12 +1101,7 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
   });
 
   await t.test('the builder in the page: a track built, kept in the browser, raced, shared by a link', async () => {
-    const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
-    const page = await openPage('');
-    await page.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
-    await page.click('#build');
-    await page.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
-      { timeout: 30000 });
+    const page = await openTheBuilder();
     await buildOvalAndKeepIt(page);
     const kept = () => page.evaluate((file) => window.tavoPage.readFile(file) || '', TRACKS);
     assert.ok((await kept()).includes('\r\nM2000\r\nN4L180\r\n2\r\nM1998\r\nN4L180\r\n3\r\nE\r\n'), await kept());
@@ -1181,13 +1184,8 @@ test('the page in chromium', { skip: NODE_ONLY }, async (t) => {
   });
 
   await t.test('the kept folder is read while the program starts: its first look into it waits, nothing is missed', async () => {
-    const TRACKS = '/home/web_user/.local/share/tavo/tracks.gb1';
     const context = await browser.createBrowserContext();
-    const first = await openPage('', context);
-    await first.waitForFunction(() => window.tavoPage.text.includes('Welche Bahn'), { timeout: 30000 });
-    await first.click('#build');
-    await first.waitForFunction(() => window.tavoPage.runs === 2 && window.tavoPage.framesPresented > 0,
-      { timeout: 30000 });
+    const first = await openTheBuilder(context);
     await buildOvalAndKeepIt(first);
     const tracks = await first.evaluate((file) => window.tavoPage.readFile(file), TRACKS);
     assert.ok(tracks && tracks.includes('Meine Ovalbahn'), tracks);
